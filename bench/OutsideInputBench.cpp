@@ -13,6 +13,11 @@
 // DOM half a minute and gigabytes: it stands alone). Each is measured in a child process of its
 // own, whose memory is the step's alone.
 //
+// The same for elements that carry 256 attributes each (8 MB of them, and 64 MiB as the transport
+// receives a body at most) on those roads and as a file: each is refused (target: within a second,
+// a peak growth under 400 MB). Last, the load of a member's archive of 55,000 questions beside Qt's
+// DOM reading it: what the bounds cost a real file.
+//
 //   QT_QPA_PLATFORM=offscreen bench_outside_input
 
 #include "bench/Figure.h"
@@ -210,6 +215,133 @@ void EmptyElements() {
         ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
 }
 
+// Elements of MaxAttributes attributes each, the most one may carry, as many as fill `size` bytes.
+QByteArray ManyAttributes(qsizetype size) {
+    QByteArray element = "<e";
+    for (int k = 0; k < DOM_XML_parser::MaxAttributes; ++k)
+        element += " a" + QByteArray::number(k) + "=\"\"";
+    element += "/>";
+    return element.repeated(size / element.size());
+}
+
+// Whether the file at `path` loads.
+QByteArray LoadedFile(const QString& path) {
+    QDomDocument doc;
+    return DOM_XML_parser::LoadXMLFile(path, doc).isEmpty() ? "loaded" : "refused";
+}
+
+// XML of elements that carry as many attributes as they may, on every road outside XML takes: as a
+// service reply (XML, Base64, packed), as a translation site's page and as a file; 8 MB of them
+// beside Qt's DOM reading the same, and 64 MiB (as the transport receives them at most) alone.
+void Attributes(const QString& folder) {
+    const QByteArray head = "<?xml version=\"1.0\"?><treva><header><user_id>4711</user_id></header><body>";
+    const QByteArray tail = "</body></treva>";
+    const auto reply = [&](qsizetype size) {
+        return head + ManyAttributes(size - head.size() - tail.size()) + tail;
+    };
+    const auto page = [](qsizetype size) {
+        const QByteArray top = "<html><body><b>Results:</b> 1<table border=0><tr><td vAlign=top>N</td><td "
+                               "align=left>das Haus</td></tr>";
+        const QByteArray end = "</table></body></html>";
+        return top + ManyAttributes(size - top.size() - end.size()) + end;
+    };
+    const auto file = [&folder](const char* name, const QByteArray& content) {
+        QFile out(folder + "/" + name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+            std::exit(1);
+        return out.fileName();
+    };
+    constexpr qsizetype Eight = 8 * 1000 * 1000;
+    constexpr qsizetype Most = 64 * 1024 * 1024;
+    const QByteArray eight = reply(Eight);
+    const QByteArray html = "Content-Type: text/html; charset=utf-8\r\n";
+    const QByteArray refused = QByteArray::number(ServiceExchange::ReplyNotWellFormed);
+    const QByteArray eightBase64 = eight.toBase64();
+    const QByteArray eightPacked = ZLib::CompressString(eight);
+    const QByteArray eightPage = page(Eight);
+    const QByteArray most = reply(Most);
+    const QByteArray mostBase64 = reply(Most / 4 * 3).toBase64();
+    const QByteArray mostPage = page(Most);
+    const QString eightFile = file("eight.xml", eight);
+    const QString mostFile = file("most.xml", most);
+
+    std::printf("\nXML of elements with %d attributes each, refused (least of %d runs, each in a child)\n",
+                DOM_XML_parser::MaxAttributes, Runs);
+    const StepCost dom = CostInChild(
+        "Qt's DOM",
+        [&] {
+            QDomDocument doc;
+            return QByteArray(doc.setContent(eight) ? "read" : "not read");
+        },
+        "read");
+    const struct {
+        const char* name;
+        std::function<QByteArray()> step;
+        QByteArray outcome;
+        bool besideDom;
+    } steps[] = {
+        {"8 MB of attributes, reply as XML",
+         [&] { return CheckedReply("Content-Type: text/xml\r\n", eight, "xml"); }, refused, true},
+        {"8 MB of attributes, reply in Base64", [&] { return CheckedReply("", eightBase64, "php"); }, refused,
+         true},
+        {"8 MB of attributes, reply packed", [&] { return CheckedReply("", eightPacked, "gzip"); }, refused,
+         true},
+        {"8 MB of attributes, page", [&] { return ScrapedRows(html, eightPage); }, "0", true},
+        {"8 MB of attributes, file", [&] { return LoadedFile(eightFile); }, "refused", true},
+        {"64 MiB of attributes, reply as XML",
+         [&] { return CheckedReply("Content-Type: text/xml\r\n", most, "xml"); }, refused, false},
+        {"64 MiB of attributes in Base64, reply", [&] { return CheckedReply("", mostBase64, "php"); },
+         refused, false},
+        {"64 MiB of attributes, page", [&] { return ScrapedRows(html, mostPage); }, "0", false},
+        {"64 MiB of attributes, file", [&] { return LoadedFile(mostFile); }, "refused", false},
+    };
+    for (const auto& s : steps)
+        ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
+}
+
+// A member's own archive of 55,000 questions, 59 MB as the program writes it, loaded whole.
+void LargeArchive(const QString& folder) {
+    QByteArray archive = "<?xml version=\"1.0\"?><treva><header><type>My questions</type></header><body>";
+    for (int i = 1; i <= 55000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        archive +=
+            "<question search_id=\"" + n + "\" time_asked=\"2004-12-01 09:00:00\"><treva_id>" + n +
+            "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>Kupplungsscheibe " + n +
+            "</term><context>Im Fahrzeugbau, zwischen Motor und Getriebe, wenn der Fahrer schaltet."
+            "</context><source_lang>deu</source_lang><target_lang>eng</target_lang><field>1</field>"
+            "<special_field>Kfz</special_field><level>pro</level><status>1</status><answers><answer>"
+            "<reply_id>" +
+            n +
+            "1</reply_id><answerer_id>201</answerer_id><answerer_name>Bea</answerer_name><answer_term>"
+            "clutch disc</answer_term><answer_explanation>The disc between engine and gearbox, pressed "
+            "by the pressure plate.</answer_explanation><reply_confidence>4</reply_confidence>"
+            "<time_posted>2004-12-01 10:00:00</time_posted><grade>4</grade><grade_explanation>Genau das, "
+            "danke für die schnelle Antwort.</grade_explanation><votes><vote><voter_id>301</voter_id>"
+            "<agreement>agree</agreement></vote></votes></answer></answers><search_results><internet>"
+            "<leo><result><translation>clutch plate</translation></result></leo></internet>"
+            "</search_results></question>";
+    }
+    archive += "</body></treva>";
+    const QString path = folder + "/MyQuestions.xml";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(archive) != archive.size())
+        std::exit(1);
+    out.close();
+    std::printf("\nAn archive of 55,000 questions, %.1f MB, loaded (least of %d runs, each in a child)\n",
+                archive.size() / 1e6, Runs);
+    const StepCost dom = CostInChild(
+        "Qt's DOM",
+        [&] {
+            QDomDocument doc;
+            return QByteArray(doc.setContent(archive) ? "read" : "not read");
+        },
+        "read");
+    ReportCost("archive of 55,000 questions, file",
+               CostInChild(
+                   "archive", [&] { return LoadedFile(path); }, "loaded"),
+               &dom);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -266,5 +398,7 @@ int main(int argc, char** argv) {
            "a split of the field", BenchFigure::Best(Runs, [&] { return ids.split(u'#'); }), 2);
 
     EmptyElements();
+    Attributes(home.path());
+    LargeArchive(home.path());
     return 0;
 }

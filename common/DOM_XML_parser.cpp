@@ -1,4 +1,5 @@
 #include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
 #include "common/XmlFields.h"
 
 #include <QBuffer>
@@ -15,6 +16,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -225,15 +228,12 @@ bool instructionsOnlyAtTop(const QByteArray& content) {
 
 // ---- Bounds ----
 
-const QString TooLarge = QStringLiteral("the document is larger than 1 GiB");
-const QString TooDeep = QStringLiteral("the document is nested more than %1 levels deep").arg(MaxDepth);
-const QString TooManyAttributes =
-    QStringLiteral("an element of the document has more than %1 attributes").arg(MaxAttributes);
-
-QString tooManyNodes(qsizetype maxNodes) {
-    return QStringLiteral("the document holds more than %1 elements, comments, instructions and "
-                          "character data sections")
-        .arg(maxNodes);
+// A bound's reason is told to the member, in his language: trying again meets the same bound.
+QString boundRefusal(const char* key, qsizetype bound = 0) {
+    QString reason = TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                           QStringLiteral("Miscellaneous"), QLatin1String(key));
+    reason.replace(QLatin1String("{v1}"), QString::number(bound));
+    return XmlErrorPrefix + reason;
 }
 
 // Index just past `closing` from `pos`, or the end of the text.
@@ -268,11 +268,13 @@ constexpr bool stopsTagReading(char16_t c) {
 enum class Excess { None, Depth, Attributes, Nodes };
 
 // Whether the elements of `text` nest deeper than MaxDepth, one of them carries more than
-// MaxAttributes, or it holds more than `maxNodes` nodes: one pass over the markup, reading only
-// what opens and closes an element and the "=" of each attribute, that stops at the first bound
-// passed. Text that is not well-formed is counted as far as it goes; the parser then says what is
-// wrong with it.
-template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes) {
+// MaxAttributes, or it holds more than `maxNodes` nodes, counted as MaxNodes says: one pass over the
+// markup, reading only what opens and closes an element and the "=" of each attribute, that stops at
+// the first bound passed. Text that is not well-formed is counted as far as it goes; the parser then says
+// what is wrong with it. Without `structure` only the nodes are counted, of a page whose elements
+// need not be closed.
+template <typename Char>
+Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool structure = true) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
     qsizetype nodes = 0;
@@ -309,15 +311,19 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsiz
                 if (i == size || text[i] == Char('>'))
                     break;
                 if (text[i] == Char('=')) {
-                    if (++attributes > MaxAttributes)
+                    if (++attributes > MaxAttributes && structure)
                         return Excess::Attributes;
+                    // The attribute and the text of its value.
+                    nodes += 2;
+                    if (nodes > maxNodes)
+                        return Excess::Nodes;
                     ++i;
                     continue;
                 }
                 const size_t closed = text.find(text[i], size_t(i) + 1);
                 i = closed == text.npos ? size : qsizetype(closed) + 1;
             }
-            if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth)
+            if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth && structure)
                 return Excess::Depth;
             ++i;
         }
@@ -325,8 +331,8 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsiz
     return Excess::None;
 }
 
-Excess excessOf(QStringView text, qsizetype maxNodes) {
-    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())), maxNodes);
+Excess excessOf(QStringView text, qsizetype maxNodes, bool structure = true) {
+    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())), maxNodes, structure);
 }
 
 // The encoding that the XML declaration at the start of `text` names, or "".
@@ -378,14 +384,28 @@ Excess excessOf(const QByteArray& content, qsizetype maxNodes) {
 QString refusalOf(Excess excess, qsizetype maxNodes) {
     switch (excess) {
     case Excess::Depth:
-        return XmlErrorPrefix + TooDeep;
+        return boundRefusal("XmlTooDeep", MaxDepth);
     case Excess::Attributes:
-        return XmlErrorPrefix + TooManyAttributes;
+        return boundRefusal("XmlTooManyAttributes", MaxAttributes);
     case Excess::Nodes:
     case Excess::None:
         break;
     }
-    return XmlErrorPrefix + tooManyNodes(maxNodes);
+    return boundRefusal("XmlTooManyNodes", maxNodes);
+}
+
+// Qt's DOM takes memory for every node it builds, and neither it nor its callers can do without:
+// a document the bounds let through that the program cannot hold all the same is refused like one
+// past a bound (`pastBound`), and the program goes on with what it held before. Every load of
+// outside input passes here.
+QString refusedUnlessHeld(QDomDocument& doc, bool& pastBound, const std::function<QString()>& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        doc = QDomDocument();
+        pastBound = true;
+        return boundRefusal("XmlTooLargeToHold");
+    }
 }
 
 // A file's bytes as the parser reads them, piece by piece, until `stop` says no more: the parse of
@@ -778,46 +798,64 @@ QDomDocument CreateXMLDocument(const QString& rootName) {
     return doc;
 }
 
-QString LoadXMLString(QString& xml, QDomDocument& doc) {
+QString LoadXMLString(QString& xml, QDomDocument& doc, bool* pastBound) {
     doc = QDomDocument();
-    if (xml.size() > MaxSize)
-        return XmlErrorPrefix + TooLarge;
-    if (holdsForbiddenControlChar(xml))
-        return XmlErrorPrefix + ControlCharInTextRefused;
-    if (!removeDoctype(xml))
-        return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
-    // Counted before Qt's reader reads even the root element's start tag.
-    if (const Excess excess = excessOf(QStringView(xml), MaxNodes); excess != Excess::None)
-        return refusalOf(excess, MaxNodes);
-    QXmlStreamReader prolog(xml);
-    if (prologHasDtd(prolog))
-        return XmlErrorPrefix + DtdRefused;
-    return parseInto(xml, doc);
+    bool bounded = false;
+    const QString error = refusedUnlessHeld(doc, bounded, [&xml, &doc, &bounded]() -> QString {
+        if (xml.size() > MaxSize) {
+            bounded = true;
+            return boundRefusal("XmlTooLarge");
+        }
+        if (holdsForbiddenControlChar(xml))
+            return XmlErrorPrefix + ControlCharInTextRefused;
+        if (!removeDoctype(xml))
+            return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
+        // Counted before Qt's reader reads even the root element's start tag.
+        if (const Excess excess = excessOf(QStringView(xml), MaxNodes); excess != Excess::None) {
+            bounded = true;
+            return refusalOf(excess, MaxNodes);
+        }
+        QXmlStreamReader prolog(xml);
+        if (prologHasDtd(prolog))
+            return XmlErrorPrefix + DtdRefused;
+        return parseInto(xml, doc);
+    });
+    if (pastBound)
+        *pastBound = bounded;
+    return error;
 }
 
 QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop) {
     doc = QDomDocument();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
-    if (file.size() > MaxSize)
-        return XmlErrorPrefix + TooLarge;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
-    if (holdsForbiddenControlByte(content))
-        return XmlErrorPrefix + ControlCharRefused;
-    // Counted before Qt's reader reads even the root element's start tag.
-    if (const Excess excess = excessOf(content, MaxFileNodes); excess != Excess::None)
-        return refusalOf(excess, MaxFileNodes);
-    if (prologHasDtd(content))
-        return XmlErrorPrefix + DtdRefused;
-    if (stop) {
-        StoppableBytes bytes(content, stop);
-        QXmlStreamReader reader(&bytes);
-        return parseInto(&reader, doc, instructionsOnlyAtTop(content));
-    }
-    return parseInto(content, doc, instructionsOnlyAtTop(content));
+    bool pastBound = false;
+    return refusedUnlessHeld(doc, pastBound, [&path, &doc, &stop]() -> QString {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+        if (file.size() > MaxSize)
+            return boundRefusal("XmlTooLarge");
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+        if (holdsForbiddenControlByte(content))
+            return XmlErrorPrefix + ControlCharRefused;
+        // Counted before Qt's reader reads even the root element's start tag.
+        const qsizetype maxNodes = MaxFileNodes(content.size());
+        if (const Excess excess = excessOf(content, maxNodes); excess != Excess::None)
+            return refusalOf(excess, maxNodes);
+        if (prologHasDtd(content))
+            return XmlErrorPrefix + DtdRefused;
+        if (stop) {
+            StoppableBytes bytes(content, stop);
+            QXmlStreamReader reader(&bytes);
+            return parseInto(&reader, doc, instructionsOnlyAtTop(content));
+        }
+        return parseInto(content, doc, instructionsOnlyAtTop(content));
+    });
+}
+
+bool HoldsTooManyNodes(QStringView page) {
+    return excessOf(page, MaxNodes, false) == Excess::Nodes;
 }
 
 QString EscapeCharCode(const QString& text, int charCode) {

@@ -5,6 +5,7 @@
 #include <QDomNode>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <functional>
@@ -33,15 +34,20 @@ inline constexpr int MaxDepth = 512;
 inline constexpr int MaxAttributes = 256;
 inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
 // Qt's DOM takes a few hundred bytes for every node, however little the text spells it in: 8 MB of
-// empty elements take more than 600 MB and seconds to build. So the nodes are bounded too, counted
-// as their markup (every start tag, comment, instruction and character data section; a text lies
-// between two of them, so there are at most as many texts again). A text from outside (a reply, a
-// page) holds at most MaxNodes: a reply of the service's most questions (500), each with three
-// answers and their reviews, holds some 45,000, one of 5,000 such questions 450,000. A file holds
-// at most MaxFileNodes, as many as a file of MaxSize holds where each node takes 32 bytes, as the
-// program writes its archives: an archive of 55,000 questions (59 MB) holds some two million.
+// empty elements take more than 600 MB and seconds to build, 8 MB of attributes as much. So the
+// nodes are bounded too, counted in the markup: every start tag, comment, instruction and character
+// data section one node, every attribute two (the DOM builds a text node for its value too); a text
+// lies between two markups, so there are at most as many texts again. A text from outside (a reply,
+// a page) holds at most MaxNodes: a reply of the service's most questions (500), each with three
+// answers and their reviews, holds some 45,000, one of 5,000 such questions 450,000. A file holds at
+// most one node for every BytesPerFileNode bytes it has, or MaxNodes where that is more: the program
+// writes some 30 bytes for each node of its archives (an archive of 55,000 questions, 59 MB, holds
+// some two million), where megabytes of empty elements or attributes make a node of every 4 bytes.
 inline constexpr qsizetype MaxNodes = 1000000;
-inline constexpr qsizetype MaxFileNodes = MaxSize / 32;
+inline constexpr qsizetype BytesPerFileNode = 8;
+constexpr qsizetype MaxFileNodes(qsizetype fileSize) {
+    return fileSize / BytesPerFileNode > MaxNodes ? fileSize / BytesPerFileNode : MaxNodes;
+}
 
 // A new document holding the declaration <?xml version="1.0"?> and an empty root element named
 // `rootName` (case kept).
@@ -49,13 +55,21 @@ QDomDocument CreateXMLDocument(const QString& rootName);
 
 // Parses `xml` into a new document stored in `doc` (an empty document on failure). A document type
 // declaration is cut out first, and `xml` is given back without it; external entities and DTDs are
-// never read. Returns "" on success, else "XML error: " and the reason.
-QString LoadXMLString(QString& xml, QDomDocument& doc);
+// never read. Returns "" on success, else "XML error: " and the reason (a bound's in the member's
+// language). A document the program cannot hold in memory is refused the same way; `pastBound`, where
+// given, tells whether the refusal was such (reading the same text again meets it again).
+QString LoadXMLString(QString& xml, QDomDocument& doc, bool* pastBound = nullptr);
 
 // Loads the file at `path` into a new document stored in `doc` (empty on failure). A file carrying a
-// document type declaration is refused. Returns "" on success, else "XML error: " and the reason.
+// document type declaration is refused. Returns "" on success, else "XML error: " and the reason, as
+// LoadXMLString does.
 // With `stop`, the parse ends as a failure soon after `stop` turns true.
 QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {});
+
+// Whether a page from outside that becomes XML only once it is cut and converted holds more nodes
+// than any text from outside may, counted as a document's, in one pass that copies nothing: the
+// steps before the parse copy such a page several times. Its elements need not be closed.
+bool HoldsTooManyNodes(QStringView page);
 
 // ---- Control characters that XML 1.0 cannot carry ----
 

@@ -460,6 +460,12 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     const QString loginRefusal =
         code == ServiceExchange::AuthenticationFailed ? TextElements::MessageText() : QString();
     const bool fromService = !reply.isNull();
+    // What the round trip told of the service's part, which the log tells beside the engines'.
+    // Its paragraphs are lines of the log.
+    const QString serviceFailure =
+        fromService || !loginRefusal.isEmpty()
+            ? QString()
+            : QString(TextElements::MessageText()).replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
     if (!fromService) {
         // The engine pages still reach the questions: the request stands in for the reply.
         if (ConnectionRequestsUpperBound() <= 1)
@@ -583,6 +589,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         else if (SearchOutcome::EveryEngineFailed(engines))
             outcome = SearchOutcome::Outcome::SuccessWebUnreachable;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
+        if (!fromService && !serviceFailure.isEmpty())
+            log += QStringLiteral("\r") + serviceFailure;
         failed = failed || SearchOutcome::IsFailure(outcome);
         if (!engines.isEmpty())
             log += QStringLiteral("\r") + SearchOutcome::EngineReportText(engines, language);

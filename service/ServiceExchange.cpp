@@ -303,8 +303,10 @@ QString KindOf(const QString& content) {
 }
 
 // What a request of `kind` that left without a reply may already have done at the service, and
-// what to do about it; for a request that only asks, that nothing changed here.
-QString MayBeAtService(const QString& kind) {
+// what to do about it. For a request that only asks, that nothing changed here, and that trying
+// again may help where `retryHelps`; nothing where the run goes on (`alone` false): its caller
+// tells what it stored of the other records.
+QString MayBeAtService(const QString& kind, bool alone, bool retryHelps) {
     static const std::pair<const char*, const char*> told[] = {
         {"send_answers", "AnswersMayBeThere"}, {"send_questions", "QuestionsMayBeThere"},
         {"send_review", "ReviewMayBeThere"},   {"send_rebuttal", "RebuttalMayBeThere"},
@@ -314,15 +316,20 @@ QString MayBeAtService(const QString& kind) {
     for (const auto& [sent, key] : told)
         if (kind == QLatin1String(sent))
             return Text(key);
-    return Text("NothingChangedTryAgain");
+    if (!alone)
+        return {};
+    return Text(retryHelps ? "NothingChangedTryAgain" : "NothingChanged");
 }
 
 // Tells, in the member's words, that a request left and what came back tells nothing of what the
 // service did with it (`key`): what a request of its kind may already have done there, and the
-// cause. The box is shown only where `shown`; `MessageText` holds the text either way.
-void TellMayBeTaken(const QString& key, const QString& cause, bool shown) {
+// cause. The box is shown only where `shown`, where the run ends with it; `MessageText` holds the
+// text either way.
+void TellMayBeTaken(const QString& key, const QString& cause, bool shown, bool retryHelps = true) {
     QString& message = TextElements::MessageText();
-    message = Text(key) + "\r\r" + MayBeAtService(requestKind);
+    message = Text(key);
+    if (const QString mayBe = MayBeAtService(requestKind, shown, retryHelps); !mayBe.isEmpty())
+        message += "\r\r" + mayBe;
     if (!cause.isEmpty())
         message += "\r\r" + Text("Cause") + "\r" + cause;
     if (shown)
@@ -427,7 +434,7 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
     if (response.startsWith("<?xml")) {
         response = DOM_XML_parser::EncodeInvalidXMLChars(response);
         QString text = response;
-        check.parseError = DOM_XML_parser::LoadXMLString(text, reply);
+        check.parseError = DOM_XML_parser::LoadXMLString(text, reply, &check.pastBound);
         if (!check.parseError.isEmpty()) {
             reply = QDomDocument();
             check.code = ReplyNotWellFormed;
@@ -443,6 +450,8 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     QList<ConnectionRequest>& table = ConnectionRequests();
     const int upperBound = ConnectionRequestsUpperBound();
     const bool single = upperBound <= 1;
+    // What is told of the service record is this run's alone.
+    TextElements::MessageText().clear();
 
     bool anyResponse = false;
     for (int i = 1; i <= upperBound && !anyResponse; ++i)
@@ -458,6 +467,10 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         ConnectionRequest& service = table[1];
         QString& message = TextElements::MessageText();
         message = Text("ConnectionRefused") + "\r\r" + WithoutSecrets(service.Result.ErrorText, service);
+        // A redirect refused after the request left: the service may have carried it out.
+        if (OutcomeOf(service) != Outcome::NeverLeft)
+            message =
+                Text("SentNoReply") + "\r\r" + message + "\r\r" + MayBeAtService(requestKind, true, false);
         MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
         errorCode = anyResponse ? ServiceFailed : NoResponse;
         return;
@@ -509,8 +522,10 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     if (check.code == ReplyLoaded)
         return;
     if (check.code == ReplyNotWellFormed) {
-        // A reply that cannot be read tells nothing of what the service did with the request.
-        TellMayBeTaken(QStringLiteral("ReplyUnreadable"), InMembersWords(check.parseError), true);
+        // A reply that cannot be read tells nothing of what the service did with the request; one
+        // past a bound of the program is refused again however often it comes.
+        TellMayBeTaken(QStringLiteral("ReplyUnreadable"), InMembersWords(check.parseError),
+                       single || !anyResponse, !check.pastBound);
         errorCode = ReplyNotWellFormed;
         return;
     }

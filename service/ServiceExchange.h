@@ -87,8 +87,10 @@ struct ReplyCheck {
     // For an HTML page or a script error: the text key of the failure ("ConnectionFailed",
     // "PHPError"); the response is then left undecoded. Empty otherwise.
     QString failureKey;
-    // For ReplyNotWellFormed: the parser's "XML error: " text.
+    // For ReplyNotWellFormed: the parser's "XML error: " text, and whether the reply was refused by
+    // a bound of what the program reads or holds (which it meets again however often it comes).
     QString parseError;
+    bool pastBound = false;
 };
 
 // Checks the response of the service record and decodes it in place by the script's extension.

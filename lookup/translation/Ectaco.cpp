@@ -99,6 +99,9 @@ QString BuildEctacoURL(const QString& term, const QString& sourceLang, const QSt
 ScrapedTranslations ParseEctacoResult(const FetchedPage& page, const QString& sourceLang,
                                       const QString& targetLang) {
     const QString opened = OpenPage(page, CharsetDefault::ByLanguages, sourceLang, targetLang);
+    // Refused before it is cut and converted, which would take several copies of it.
+    if (DOM_XML_parser::HoldsTooManyNodes(opened))
+        return {};
     QString text = SearchFunctions::CutSection(opened, QStringLiteral("<b>Results:"),
                                                QStringLiteral("<table"), QStringLiteral("</table>"));
     if (text.isEmpty())

@@ -1,4 +1,5 @@
 #include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
@@ -6,6 +7,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStringEncoder>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -321,63 +324,203 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
 // Qt's DOM takes a few hundred bytes for every node, however little the text spells it in: a text
 // from outside holds at most MaxNodes nodes, counted in the pass that counts depth and attributes,
 // before anything is parsed. Every kind of markup that makes a node counts (an end tag makes none,
-// and a text lies between two markups); one past the bound is refused at once and says why, and
-// what lies at the bound loads whole.
+// and a text lies between two markups), an attribute as the two nodes the DOM builds of it; one
+// past the bound is refused at once and says why, and what lies at the bound loads whole.
 TEST_F(DomXmlDocuments, ATextFromOutsideHoldsAtMostItsBoundOfNodesOfEveryKind) {
     const qsizetype inRoot = MaxNodes - 1;
     const struct {
         const char* name;
         QByteArray node;
+        qsizetype counted;  // nodes the bound counts
+        qsizetype children; // nodes the DOM gives the root
     } kinds[] = {
-        {"empty elements", "<a/>"},
-        {"elements with a text and an end tag", "<a>x</a>"},
-        {"elements with an attribute", "<a b='c'/>"},
-        {"elements between texts", "x<a/>"},
-        {"comments", "<!---->"},
-        {"instructions", "<?a?>"},
-        {"character data sections", "<![CDATA[]]>"},
+        {"empty elements", "<a/>", 1, 1},
+        {"elements with a text and an end tag", "<a>x</a>", 1, 1},
+        {"elements with an attribute", "<a b='c'/>", 3, 1},
+        {"elements between texts", "x<a/>", 1, 2},
+        {"comments", "<!---->", 1, 1},
+        {"instructions", "<?a?>", 1, 1},
+        {"character data sections", "<![CDATA[]]>", 1, 1},
+        {"elements with empty attributes", "<a b=\"\" c=\"\" d=\"\"/>", 7, 1},
     };
+    (void)TextElements::GetText(0, q("Miscellaneous"), q("XmlTooManyNodes"));
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        const std::optional<QString> error = EndsInTime(
-            [text = QString::fromLatin1("<treva>" + kind.node.repeated(inRoot + 1) + "</treva>")]() mutable {
+        const std::optional<QString> error =
+            EndsInTime([text = QString::fromLatin1("<treva>" + kind.node.repeated(inRoot / kind.counted + 1) +
+                                                   "</treva>")]() mutable {
                 QDomDocument doc;
                 const QString error = LoadXMLString(text, doc);
                 return doc.documentElement().isNull() ? error : QStringLiteral("loaded");
             });
         ASSERT_TRUE(error.has_value());
-        EXPECT_TRUE(error->startsWith(q("XML error: the document holds more than 1000000 elements")))
+        EXPECT_TRUE(error->startsWith(q("XML error: the document holds more than 1000000 nodes")))
             << error->toStdString();
     }
     // As many nodes as may be, of every kind, load, each where it stood.
     QByteArray atBound;
-    for (qsizetype n = 0; n < inRoot; ++n)
-        atBound += kinds[n % std::size(kinds)].node;
+    qsizetype counted = 0;
+    qsizetype children = 0;
+    for (qsizetype n = 0;; ++n) {
+        const auto& kind = kinds[n % std::size(kinds)];
+        if (counted + kind.counted > inRoot)
+            break;
+        atBound += kind.node;
+        counted += kind.counted;
+        children += kind.children;
+    }
+    ASSERT_GT(counted, inRoot - 7);
     QString text = QString::fromLatin1("<treva>" + atBound + "</treva>");
     QDomDocument doc;
     EXPECT_EQ(LoadXMLString(text, doc), QString());
-    const QDomNodeList loaded = doc.documentElement().childNodes();
-    // The text before each seventh element is a node of its own.
-    ASSERT_EQ(inRoot % qsizetype(std::size(kinds)), 0);
-    EXPECT_EQ(loaded.size(), inRoot + inRoot / qsizetype(std::size(kinds)));
-    EXPECT_TRUE(loaded.item(loaded.size() - 1).isCDATASection());
+    EXPECT_EQ(doc.documentElement().childNodes().size(), children);
 }
 
-// A file, the member's own archive, holds as many nodes as a file of the largest size the program
-// loads may hold, written as the program writes its archives: one more is refused before it is
-// parsed, as in a text.
-TEST_F(DomXmlDocuments, AFileHoldsAtMostAsManyNodesAsAFileOfTheLargestSize) {
-    ASSERT_GT(MaxFileNodes, 16 * MaxNodes);
-    const QString path =
-        writeFile(q("nodes.xml"), "<treva>" + QByteArray("<a/>").repeated(MaxFileNodes) + "</treva>");
-    const std::optional<QString> error = EndsInTime([path] {
+// 8 MB of elements that carry as many attributes as they may, on every road that reads XML from
+// outside: each refused before the DOM is built, in the member's language, English and German;
+// in a file too, which holds at most one node for every BytesPerFileNode bytes.
+TEST_F(DomXmlDocuments, MegabytesOfAttributesAreRefusedInTheMembersLanguage) {
+    QByteArray element = "<e";
+    for (int k = 0; k < MaxAttributes; ++k)
+        element += " a" + QByteArray::number(k) + "=\"\"";
+    element += "/>";
+    const QByteArray content =
+        "<?xml version=\"1.0\"?><treva>" + element.repeated(8 * 1000 * 1000 / element.size()) + "</treva>";
+    const QString path = writeFile(q("attributes.xml"), content);
+    const struct {
+        int language;
+        const char* text;
+        const char* file;
+    } languages[] = {
+        {0,
+         "XML error: the document holds more than 1000000 nodes (elements, attributes and their values, "
+         "comments, instructions and character data sections)",
+         "XML error: the document holds more than 1000000 nodes"},
+        {1,
+         "XML error: das Dokument enthält mehr als 1000000 Knoten (Elemente, Attribute und ihre Werte, "
+         "Kommentare, Verarbeitungsanweisungen und CDATA-Abschnitte)",
+         "XML error: das Dokument enthält mehr als 1000000 Knoten"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        TextElements::SetCurrentMenuLanguage(language.language);
+        (void)TextElements::GetText(language.language, q("Miscellaneous"), q("XmlTooManyNodes"));
+        const std::optional<QString> textError = EndsInTime([text = QString::fromLatin1(content)]() mutable {
+            QDomDocument doc;
+            bool pastBound = false;
+            const QString error = LoadXMLString(text, doc, &pastBound);
+            return doc.isNull() && pastBound ? error : QStringLiteral("not refused by a bound");
+        });
+        ASSERT_TRUE(textError.has_value());
+        EXPECT_EQ(*textError, q(language.text));
+        const std::optional<QString> fileError = EndsInTime([path] {
+            QDomDocument doc;
+            const QString error = LoadXMLFile(path, doc);
+            return doc.isNull() ? error : QStringLiteral("loaded");
+        });
+        ASSERT_TRUE(fileError.has_value());
+        EXPECT_TRUE(fileError->startsWith(q(language.file))) << fileError->toStdString();
+    }
+}
+
+// A page that becomes XML only once it is cut and converted is counted before, by its nodes alone
+// (its elements need not be closed, nor are its attributes bounded before it is XML), as a document's
+// nodes are: elements, comments, instructions and sections one, an attribute two.
+TEST_F(DomXmlDocuments, APageIsCountedByItsNodesAloneBeforeItIsConverted) {
+    QByteArray many = "<td";
+    for (int k = 0; k < 300; ++k)
+        many += " a" + QByteArray::number(k) + "=x";
+    many += ">";
+    const QByteArray head = "<html><body>" + QByteArray("<br>").repeated(600) + many;
+    const qsizetype left = MaxNodes - 2 - 600 - 1 - 2 * 300;
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool tooMany;
+    } cases[] = {
+        {"at the bound", head + QByteArray("<x/>").repeated(left) + "</body></html>", false},
+        {"an element more", head + QByteArray("<x/>").repeated(left + 1) + "</body></html>", true},
+        {"a comment more", head + QByteArray("<x/>").repeated(left) + "<!---->", true},
+        {"an attribute more", head + QByteArray("<x/>").repeated(left - 2) + "<x a=''/>", true},
+        {"as many in end tags", head + QByteArray("</x>").repeated(2 * left), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HoldsTooManyNodes(QString::fromLatin1(c.page)), c.tooMany);
+    }
+}
+
+// A file, the member's own archive, holds at most one node for every BytesPerFileNode bytes, or
+// MaxNodes where that is more: one node more is refused before it is parsed, as in a text, and
+// says the file's bound.
+TEST_F(DomXmlDocuments, AFileHoldsAtMostOneNodeForEveryFewBytes) {
+    EXPECT_EQ(MaxFileNodes(0), MaxNodes);
+    EXPECT_EQ(MaxFileNodes(BytesPerFileNode * MaxNodes), MaxNodes);
+    EXPECT_EQ(MaxFileNodes(BytesPerFileNode * MaxNodes * 3), 3 * MaxNodes);
+    // 16 bytes for every two nodes, twice MaxNodes of them and the root: at the bound.
+    const qsizetype pairs = MaxNodes;
+    QByteArray within = "<treva>" + QByteArray("<abcdefghi/><a/>").repeated(pairs) + "</treva>";
+    ASSERT_EQ(2 * pairs + 1, MaxFileNodes(within.size()));
+    // The same nodes in a byte less for each two.
+    QByteArray past = "<treva>" + QByteArray("<abcdefgh/><a/>").repeated(pairs) + "</treva>";
+    ASSERT_GT(2 * pairs + 1, MaxFileNodes(past.size()));
+    const QString withinPath = writeFile(q("within.xml"), within);
+    const QString pastPath = writeFile(q("past.xml"), past);
+    within.clear();
+    past.clear();
+    (void)TextElements::GetText(0, q("Miscellaneous"), q("XmlTooManyNodes"));
+    const std::optional<QString> refused = EndsInTime([pastPath] {
         QDomDocument doc;
-        return LoadXMLFile(path, doc);
+        return LoadXMLFile(pastPath, doc);
     });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, q("XML error: the document holds more than %1 elements, comments, instructions and "
-                        "character data sections")
-                          .arg(MaxFileNodes));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->startsWith(
+        q("XML error: the document holds more than %1 nodes").arg(MaxFileNodes(QFileInfo(pastPath).size()))))
+        << refused->toStdString();
+    // The parse asks whether to stop only once the bounds let it begin.
+    const std::optional<QString> asked = EndsInTime([withinPath] {
+        QDomDocument doc;
+        int asked = 0;
+        const QString error = LoadXMLFile(withinPath, doc, [&asked] { return ++asked > 0; });
+        return asked > 0 ? QStringLiteral("begun") : error;
+    });
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(*asked, q("begun"));
+}
+
+// Memory that runs out while a document is built ends no program: the load is refused like one
+// past a bound, in the member's language, holds nothing of the half-built document, and the next
+// load works. (The parse asks its stop at every piece it reads, where Qt's DOM is half built: the
+// failure is raised there, as the allocator raises it.)
+TEST_F(DomXmlDocuments, AnAllocationThatFailsDuringTheParseRefusesTheDocument) {
+    QByteArray content = "<?xml version=\"1.0\"?><treva>";
+    for (int i = 0; i < 20000; ++i)
+        content += "<question id=\"" + QByteArray::number(i) + "\"><term>Kupplung</term></question>";
+    content += "</treva>";
+    const QString path = writeFile(q("archive.xml"), content);
+    const struct {
+        int language;
+        const char* text;
+    } languages[] = {
+        {0, "XML error: the document is too large for the memory this computer has left"},
+        {1, "XML error: das Dokument ist zu groß für den Speicher, der diesem Computer noch bleibt"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        TextElements::SetCurrentMenuLanguage(language.language);
+        QDomDocument doc = CreateXMLDocument(q("old"));
+        int pieces = 0;
+        const QString error = LoadXMLFile(path, doc, [&pieces]() -> bool {
+            if (++pieces == 2)
+                throw std::bad_alloc();
+            return false;
+        });
+        EXPECT_EQ(error, q(language.text));
+        EXPECT_EQ(pieces, 2);
+        EXPECT_TRUE(doc.isNull());
+        EXPECT_EQ(LoadXMLFile(path, doc), QString());
+        EXPECT_EQ(doc.documentElement().childNodes().size(), 20000);
+    }
 }
 
 // A member's own archive of 55,000 questions, 59 MB as the program writes it, is far within the

@@ -192,19 +192,24 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
 }
 
 // A page read as XML holds at most the nodes of every text from outside: a results table of 8 MB
-// of empty elements, which Qt's DOM would read into hundreds of megabytes for seconds and then give
-// its one row, gives nothing, sent as it is or packed; a page packed into kilobytes that unpacks to
-// megabytes beyond what a page may need is not unpacked, and the transport says why. The real
-// page, and that page grown to a megabyte of rows, give their rows. Each response is read by the
-// transport and scraped in a process of its own, stopped after some seconds of CPU time that no
-// right reading comes near: a reading without its bounds fails then, instead of building
+// of empty elements, or of elements with as many attributes as they may carry, which Qt's DOM would read into
+// hundreds of megabytes for seconds and then give its one row, gives nothing, sent as it is or packed; a page
+// packed into kilobytes that unpacks to megabytes beyond what a page may need is not unpacked, and the
+// transport says why. The real page, and that page grown to a megabyte of rows, give their rows. Each
+// response is read by the transport and scraped in a process of its own, stopped after some seconds of CPU
+// time that no right reading comes near: a reading without its bounds fails then, instead of building
 // gigabytes for a minute.
-TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothing) {
+TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGivesNothing) {
     const auto page = [](const QByteArray& rows) {
         return "<html><body><b>Results:</b> 1<table border=0>" + rows + "</table></body></html>";
     };
     const QByteArray row = "<tr><td vAlign=top>N</td><td align=left>das Haus</td></tr>";
     const QByteArray empty = page(row + QByteArray("<x/>").repeated(2 * 1024 * 1024));
+    QByteArray element = "<x";
+    for (int k = 0; k < 256; ++k)
+        element += " a" + QByteArray::number(k) + "=\"\"";
+    element += "/>";
+    const QByteArray attributes = page(row + element.repeated(8 * 1000 * 1000 / element.size()));
     // Within what a download may inflate to: only the bound on what a page may need refuses it.
     const QByteArray bomb = page(row + QByteArray("<x/>").repeated(63 * 1024 * 1024 / 4));
     ASSERT_LT(bomb.size(), Http::MaxBodySize);
@@ -219,6 +224,8 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothi
     } cases[] = {
         {"8 MB of empty elements", empty, false, 0, nullptr},
         {"8 MB of empty elements, packed", empty, true, 0, nullptr},
+        {"8 MB of attributes", attributes, false, 0, nullptr},
+        {"8 MB of attributes, packed", attributes, true, 0, nullptr},
         {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, "gzread()"},
         {"the real page, packed", real, true, 3, nullptr},
         {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), nullptr},

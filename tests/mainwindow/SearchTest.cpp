@@ -1558,6 +1558,65 @@ TEST_F(SearchWindow, ARefusedLoginKeepsTheDictionaryResultsAndIsTold) {
                     .contains("Zuhause"));
 }
 
+// A search beside dictionaries whose service reply cannot be read, or never came whole (a gateway's
+// page in its place), goes on: the dictionaries' results are stored, and the one box, the search's
+// log, says so with what became of the service's part and its cause, never that nothing changed.
+TEST_F(SearchWindow, AServiceReplyUnreadableOrCutBesideDictionariesIsLoggedWithItsCause) {
+    const struct {
+        const char* name;
+        bool gateway;
+        const char* key;
+        QString cause;
+    } cases[] = {
+        {"unreadable", false, "ReplyUnreadable", OwnText("XmlErrorLead")},
+        {"a gateway's page", true, "SentNoReply", "upstream timed out"},
+    };
+    std::optional<TrevaServiceStandIn> fresh;
+    bool gateway = false;
+    proxy.setHandler([&fresh, &gateway](const LoopbackHttpServer::Request& request) {
+        const QString host = request.url().host();
+        if (host == "127.0.0.1") {
+            if (gateway) {
+                LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+                    "<html><body><p>upstream timed out</p></body></html>", "text/html");
+                page.status = 502;
+                return page;
+            }
+            const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+            return fresh->handle(request.method, request.target.mid(path));
+        }
+        return LookupFixtures::EnginePage(host);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.emplace();
+        fresh->addMember({"anna", "s3cret", "4711", "Anna"});
+        fresh->setMisbehaviour(TrevaServiceStandIn::Misbehaviour::BrokenXml);
+        gateway = c.gateway;
+        EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "True"));
+        Start();
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+        const QString told = boxes.texts[0];
+        EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText("SearchServiceFailed"))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText(c.key)))) << told.toStdString();
+        const qsizetype cause = told.indexOf(ModalAnswer::asShown(OwnText("Cause")) + "\n\n");
+        ASSERT_GE(cause, 0) << told.toStdString();
+        EXPECT_GT(told.indexOf(c.cause, cause), cause) << told.toStdString();
+        EXPECT_FALSE(told.contains(ModalAnswer::asShown(OwnText("NothingChanged")))) << told.toStdString();
+        EXPECT_TRUE(told.contains(EngineLine("LEO", "EngineFound"))) << told.toStdString();
+        ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+        EXPECT_EQ(Mark(0), "S+");
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/internet/LEO/result/translation")
+                        .contains("Zuhause"));
+    }
+}
+
 // With success messages off, a search that failed in part is told all the same; one that only
 // found nothing is not.
 TEST_F(SearchWindow, FailuresAreToldWithSuccessMessagesOff) {

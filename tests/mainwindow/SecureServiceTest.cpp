@@ -206,7 +206,10 @@ TEST_F(SecureService, ARefusedServiceBesideAnsweringEnginesIsToldByItsCause) {
     EXPECT_EQ(service.requestCount(), 0);
 }
 
-TEST_F(SecureService, ARedirectToPlainHttpIsRefused) {
+// The request left before its redirect was refused: the service may have carried it out, and the
+// box tells so, as for any reply that did not come, with the refusal's cause; trying again does not
+// help.
+TEST_F(SecureService, ARedirectToPlainHttpIsRefusedAndToldAsARequestThatLeft) {
     LoopbackHttpServer moved;
     moved.setHandler([this](const LoopbackHttpServer::Request& request) {
         return LoopbackHttpServer::redirect(302, plain.origin().toLatin1() + request.target);
@@ -223,7 +226,11 @@ TEST_F(SecureService, ARedirectToPlainHttpIsRefused) {
     ASSERT_EQ(boxes.texts.size(), 1);
     const QString told = TextElements::GetText(0, "Dialog_Connect", "ErrRedirectLeavesTls");
     EXPECT_TRUE(boxes.texts[0].startsWith(
-        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ConnectionRefused"))))
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply") + "\r\r" +
+                             TextElements::GetText(0, "Dialog_MorvTreva", "ConnectionRefused"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].endsWith(
+        "\n\n" + ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "NothingChanged"))))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(boxes.texts[0].contains(told.left(told.indexOf("{v1}")))) << boxes.texts[0].toStdString();
     // The refused address is told without the request's query, which carries the login.
@@ -248,16 +255,19 @@ TEST_F(SecureService, ThroughTheWebBrowserARefusedConnectionIsToldByItsCause) {
         QString server;
         bool trusted;
         QString cause; // what the box tells after the refusal
+        bool left;     // whether the request left before it
     } cases[] = {
         {"an untrusted certificate", "https://" + Host(secure), false,
-         RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1")},
+         RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1"), false},
         {"a server without TLS", "https://" + Host(plain), true,
-         RefusedBox(12175, "ErrNoSecureChannel", "127.0.0.1")},
+         RefusedBox(12175, "ErrNoSecureChannel", "127.0.0.1"), false},
         {"a redirect to plain http", "https://" + Host(moved), true,
-         redirected.left(redirected.indexOf("{v1}"))},
+         redirected.left(redirected.indexOf("{v1}")), true},
     };
     const QString refused =
         ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ConnectionRefused"));
+    const QString lost =
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply") + "\r\r");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.server);
@@ -269,7 +279,8 @@ TEST_F(SecureService, ThroughTheWebBrowserARefusedConnectionIsToldByItsCause) {
         EXPECT_TRUE(VersionInfo().isNull());
 
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts[0].startsWith(refused)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].startsWith(c.left ? lost + refused : refused))
+            << boxes.texts[0].toStdString();
         EXPECT_TRUE(boxes.texts[0].contains(c.cause)) << boxes.texts[0].toStdString();
         EXPECT_EQ(plainService.requestCount(), 0);
         EXPECT_EQ(service.requestCount(), 0);

@@ -1,5 +1,6 @@
 #include "mainwindow/TrevaMain.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
@@ -505,29 +506,72 @@ TEST_F(ServiceRoundTrip, AReplyNestedAMillionDeepIsRefusedAndTold) {
     }
 }
 
-// A reply of megabytes of empty elements, sent as it is or packed by the server, is refused before
-// it is parsed, and the member is told why.
-TEST_F(ServiceRoundTrip, AReplyOfMegabytesOfEmptyElementsIsRefusedAndTold) {
-    main->TrevaPath = "xml/treva-request.xml";
-    const QByteArray reply = "<?xml version=\"1.0\"?><treva><header/><body>" +
-                             QByteArray("<a/>").repeated(2 * 1024 * 1024) + "</body></treva>";
-    for (const bool packed : {false, true}) {
-        SCOPED_TRACE(packed);
-        LoopbackHttpServer::Response response =
-            LoopbackHttpServer::text(packed ? LoopbackHttpServer::gzip(reply) : reply, "text/xml");
-        if (packed)
-            response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
-        server.route("/xml/treva-request.xml", response);
-        const Checked checked = ExchangeAndCheck("send_version_info");
+// A reply of megabytes of empty elements, or of elements that carry as many attributes as they may,
+// sent as it is, in Base64 or packed by the server, is refused before it is parsed, and the member is
+// told why in his language, English or German. Trying again meets the same bound: for a request that
+// changed nothing, the box says so without asking him to try again.
+TEST_F(ServiceRoundTrip, AReplyOfMegabytesOfElementsOrAttributesIsRefusedAndToldWithoutTryingAgain) {
+    QByteArray attributes = "<e";
+    for (int k = 0; k < DOM_XML_parser::MaxAttributes; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    attributes += "/>";
+    const auto reply = [](const QByteArray& element, qsizetype size) {
+        return "<?xml version=\"1.0\"?><treva><header/><body>" + element.repeated(size / element.size()) +
+               "</body></treva>";
+    };
+    const QByteArray empty = reply("<a/>", 8 * 1024 * 1024);
+    const QByteArray many = reply(attributes, 8 * 1000 * 1000);
+    const struct {
+        const char* name;
+        QByteArray body;
+        const char* path;
+        bool packed;
+    } cases[] = {
+        {"empty elements", empty, "xml/treva-request.xml", false},
+        {"empty elements, packed", empty, "xml/treva-request.xml", true},
+        {"attributes", many, "xml/treva-request.xml", false},
+        {"attributes in Base64", many.toBase64(), "xml/treva-request.php", false},
+        {"attributes, packed", many, "xml/treva-request.xml", true},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const auto text = [language](const char* group, const char* key) {
+            return TextElements::GetText(language, group, key);
+        };
+        const QString reason = text("Dialog_MorvTreva", "XmlErrorLead") + ' ' +
+                               text("Miscellaneous", "XmlTooManyNodes").replace("{v1}", "1000000");
+        for (const auto& c : cases) {
+            SCOPED_TRACE((QByteArray(c.name) + " in language " + QByteArray::number(language)).toStdString());
+            LoopbackHttpServer::Response response =
+                LoopbackHttpServer::text(c.packed ? LoopbackHttpServer::gzip(c.body) : c.body, "text/xml");
+            if (c.packed)
+                response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+            ServeAt(c.path, response);
+            const Checked checked = ExchangeAndCheck("send_version_info");
 
-        ASSERT_EQ(checked.code, 3);
-        ASSERT_TRUE(checked.reply.isNull());
-        ASSERT_TRUE(checked.shown);
-        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ReplyUnreadable"))))
-            << checked.text.left(300).toStdString();
-        EXPECT_TRUE(checked.text.contains("XML error: the document holds more than 1000000 elements"))
-            << checked.text.left(300).toStdString();
+            ASSERT_EQ(checked.code, 3);
+            ASSERT_TRUE(checked.reply.isNull());
+            ASSERT_TRUE(checked.shown);
+            EXPECT_EQ(checked.text,
+                      ModalAnswer::asShown(text("Dialog_MorvTreva", "ReplyUnreadable") + "\r\r" +
+                                           text("Dialog_MorvTreva", "NothingChanged") + "\r\r" +
+                                           text("Dialog_MorvTreva", "Cause") + "\r" + reason));
+        }
     }
+}
+
+// A reply that is not well-formed may come whole the next time: for a request that changed nothing
+// the member is asked to try again.
+TEST_F(ServiceRoundTrip, AMalformedReplyIsToldWithTryingAgain) {
+    ServeAt("xml/treva-request.xml",
+            LoopbackHttpServer::text("<?xml version=\"1.0\"?><treva><a></treva>", "text/xml"));
+    const Checked checked = ExchangeAndCheck("send_version_info");
+
+    ASSERT_EQ(checked.code, 3);
+    ASSERT_TRUE(checked.shown);
+    EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ReplyUnreadable") + "\r\r" +
+                                                             English("NothingChangedTryAgain") + "\r\r")))
+        << checked.text.toStdString();
 }
 
 TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {

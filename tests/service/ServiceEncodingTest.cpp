@@ -212,6 +212,8 @@ TEST_F(ReplyBounds, AReplyWithAnElementOfTooManyAttributesIsNotLoaded) {
                 256);
         } else {
             EXPECT_TRUE(document.isNull());
+            // A reply refused by a bound is refused again however often it comes.
+            EXPECT_EQ(check.pastBound, c.reason != nullptr);
             if (c.reason) {
                 EXPECT_TRUE(check.parseError.contains(c.reason)) << check.parseError.toStdString();
             }
@@ -269,21 +271,27 @@ QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const
     const ServiceExchange::ReplyCheck check = ServiceExchange::CheckReply(response, extension, reply);
     const int questions = reply.documentElement().firstChildElement("body").childNodes().size();
     return QByteArray::number(check.code) + ' ' + QByteArray::number(questions) + ' ' +
-           check.parseError.toUtf8() + '\n' + record.Result.ErrorText.toUtf8();
+           (check.pastBound ? "past a bound: " : "") + check.parseError.toUtf8() + '\n' +
+           record.Result.ErrorText.toUtf8();
 }
 
-// A reply from outside is loaded within a bound of its nodes as well: 8 MB of empty elements, which
-// Qt's DOM would build into hundreds of megabytes for seconds and then load, are refused on every
-// road a reply takes (as XML, in Base64, packed by the script, packed by the server), and the
-// refusal says why; a reply packed into kilobytes that unpacks to megabytes beyond what a reply may
-// need is not unpacked, on either road, and is no reply; what a reply of thousands of questions
-// holds loads. Each response is read by the transport and checked in a process of its own, stopped
-// after some seconds of CPU time that no right reading comes near: a reading without its bounds
-// fails then, instead of building gigabytes for a minute.
-TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedOnEveryRoadAReplyTakes) {
+// A reply from outside is loaded within a bound of its nodes as well: 8 MB of empty elements, or of
+// elements with as many attributes as they may carry, which Qt's DOM would build into hundreds of
+// megabytes for seconds and then load, are refused on every road a reply takes (as XML, in Base64,
+// packed by the script, packed by the server), and the refusal says why, as one past a bound; a reply packed
+// into kilobytes that unpacks to megabytes beyond what a reply may need is not unpacked, on either road, and
+// is no reply; what a reply of thousands of questions holds loads. Each response is read by the transport and
+// checked in a process of its own, stopped after some seconds of CPU time that no right reading comes near: a
+// reading without its bounds fails then, instead of building gigabytes for a minute.
+TEST_F(ReplyBounds, MegabytesOfElementsOrAttributesAreRefusedOnEveryRoadAReplyTakes) {
     const QByteArray empty = Reply(QByteArray("<a/>").repeated(2 * 1024 * 1024));
     const QByteArray base64 = empty.toBase64();
-    const QByteArray refusal = "3 0 XML error: the document holds more than 1000000 elements";
+    QByteArray element = "<e";
+    for (int k = 0; k < DOM_XML_parser::MaxAttributes; ++k)
+        element += " a" + QByteArray::number(k) + "=\"\"";
+    element += "/>";
+    const QByteArray attributes = Reply(element.repeated(8 * 1000 * 1000 / element.size()));
+    const QByteArray refusal = "3 0 past a bound: XML error: the document holds more than 1000000 nodes";
     // Within what a download may inflate to: only the bound on what a reply may need refuses it.
     const QByteArray bomb = Reply(QByteArray("<a/>").repeated(63 * 1024 * 1024 / 4));
     ASSERT_LT(bomb.size(), Http::MaxBodySize);
@@ -306,6 +314,11 @@ TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedOnEveryRoadAReplyTakes) {
         {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal, nullptr},
         {"packed by the server", LoopbackHttpServer::gzip(base64), "Content-Encoding: gzip\r\n", "php",
          refusal, nullptr},
+        {"attributes as XML", attributes, "Content-Type: text/xml\r\n", "xml", refusal, nullptr},
+        {"attributes in Base64", attributes.toBase64(), "", "php", refusal, nullptr},
+        {"attributes packed by the script", ZLib::CompressString(attributes), "", "gzip", refusal, nullptr},
+        {"attributes packed by the server", LoopbackHttpServer::gzip(attributes.toBase64()),
+         "Content-Encoding: gzip\r\n", "php", refusal, nullptr},
         {"63 MB packed by the script", ZLib::CompressString(bomb), "", "gzip", "2 0 \n", nullptr},
         {"63 MB packed by the server", LoopbackHttpServer::gzip(bomb),
          "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "2 0 \n", "gzread()"},
