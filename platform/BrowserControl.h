@@ -99,6 +99,8 @@ private:
     bool engine();
     bool proxyReady();
     void refuse(const QString& address);
+    // Tells the door the page the member asked for, beside the one shown.
+    void ask(const QUrl& target);
     // Goes back or forward in the history.
     void walk(bool back);
     void complete();
@@ -111,7 +113,6 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
-    QPair<QString, QString> m_proxyLogin; // the member's name and password for his proxy
     QUrl m_location;
     QString m_refusedAddress;
     bool m_addressRefused = false;
@@ -121,4 +122,5 @@ private:
     QUrl m_committed;
     bool m_busy = false;    // a load was asked or runs
     bool m_loading = false; // the engine loads a document
+    quint64 m_doorSerial = 0; // the door's refusals from this on belong to the load that runs
 };

@@ -277,13 +277,11 @@ private:
     };
 
     // The page's own address, the first of a load or a redirect from the one before: what the parse
-    // reads, and never from https to http.
-    Refusal admitsPage(const QUrl& url, bool redirect) {
+    // reads. (Where a hop may lead, https never to http, the program's door judges, which every hop
+    // passes.)
+    Refusal admitsPage(const QUrl& url) {
         if (!m_hooks.admits(url))
             return {true, Failure::Refused, url, QString()};
-        if (redirect && !m_hop.isEmpty() && !m_hooks.mayRedirect(m_hop, url))
-            return {true, Failure::RedirectRefused, m_hop, url.toString()};
-        m_hop = url;
         return {};
     }
 
@@ -294,9 +292,12 @@ private:
         m_page = new Page(m_profile, m_view, [this](const QUrl& url, bool redirect, bool mainFrame) {
             if (!mainFrame)
                 return filledByPage(url) || m_hooks.admits(url);
-            const Refusal refusal = admitsPage(url, redirect);
-            if (!refusal.refused)
+            Q_UNUSED(redirect);
+            const Refusal refusal = admitsPage(url);
+            if (!refusal.refused) {
+                m_hooks.navigates(url);
                 return true;
+            }
             // Refused before it began: told at once. The engine may yet begin a load for it and end
             // it, which then ends it; one it did not begin ends here.
             m_refusalTold = true;
@@ -313,8 +314,7 @@ private:
             const QUrl url = info.requestUrl();
             if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
                 return filledByPage(url) || m_hooks.admits(url);
-            const Refusal refusal =
-                admitsPage(url, info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+            const Refusal refusal = admitsPage(url);
             // Told when the load it belongs to fails.
             if (refusal.refused)
                 m_refusal = refusal;
@@ -465,7 +465,6 @@ private:
     Page* m_page = nullptr;
     Interceptor* m_interceptor = nullptr;
     Refusal m_refusal;
-    QUrl m_hop;             // the page's address last admitted: where a redirect comes from
     int m_loginRefused = 0; // 401 or 407: the login the load asked for and was not given
     QString m_proxyUser;
     QString m_proxyPassword;

@@ -297,8 +297,8 @@ TEST_F(LinkBrowserRequestsTest, ANewWindowAndEveryWorkerAreCheckedAsThePage) {
     EXPECT_TRUE(refusedRequests().isEmpty()) << refusedRequests().join(' ').toStdString();
 }
 
-// An https page never leads to plain http: its redirect there is refused and told, nothing is asked
-// of the plain server; one to another https page is followed. The engine trusts an authority only
+// An https page never leads to plain http: its redirect there and its form posted there are refused
+// and told, nothing is asked of the plain server; a redirect to another https page is followed. The engine trusts an authority only
 // through the certificate store below the home folder, which it reads when it starts: a run of this
 // test of its own, with a home folder whose store trusts the test authority, loads the pages.
 TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
@@ -339,18 +339,24 @@ TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     secure.route("/page", LoopbackHttpServer::text("<body>secure</body>"));
     secure.route("/down", LoopbackHttpServer::redirect(302, url("/plain").toLatin1()));
     secure.route("/along", LoopbackHttpServer::redirect(302, (secure.origin() + "/page").toLatin1()));
+    secure.route("/form", LoopbackHttpServer::text("<body><form method=post action=\"" + url("/plain").toLatin1() +
+                                                   "\"><input name=q value=secret></form>"
+                                                   "<script>document.forms[0].submit();</script></body>"));
     server.route("/plain", LoopbackHttpServer::text("<body>plain</body>"));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode =
-        entries({secure.origin() + "/page", secure.origin() + "/down", secure.origin() + "/along"});
+    dialog.EnginesNode = entries({secure.origin() + "/page", secure.origin() + "/down", secure.origin() + "/along",
+                                  secure.origin() + "/form"});
     openAtTheFirstRow(dialog);
     // The authority is trusted: what follows is no certificate's refusal.
     EXPECT_EQ(pageText(dialog), "secure");
+    const QString leaves = Http::StatusText("ErrLeavesTls") + "\n\n" + url("/plain");
     choose(dialog, 1);
-    EXPECT_EQ(dialog.WebBrowser1->Message(),
-              Http::StatusText("ErrRedirectLeavesTls").replace("{v1}", url("/plain")) + "\n\n" +
-                  secure.origin() + "/down");
+    EXPECT_EQ(dialog.WebBrowser1->Message(), leaves);
     EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    // The page's own form, which its script submits.
+    chooseRow(dialog, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == leaves; }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
     choose(dialog, 2);
     EXPECT_EQ(pageText(dialog), "secure");
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), secure.origin() + "/page");
@@ -448,7 +454,8 @@ TEST_F(LinkBrowserRequestsTest, ALoginIsTriedAtMostOnceALoad) {
     QStringList logins;
     for (const LoopbackHttpServer::Request& request : proxy.requests())
         logins << QString::fromLatin1(request.header("Proxy-Authorization"));
-    EXPECT_EQ(logins, QStringList({"", "Basic " + QByteArray("me:wrong").toBase64()}));
+    // Given with the request, as every road of the program gives them.
+    EXPECT_EQ(logins, QStringList({"Basic " + QByteArray("me:wrong").toBase64()}));
     EXPECT_EQ(dialog.WebBrowser1->Message(),
               Http::StatusText("AuthForProxy") + "\n\n" + "http://dict.leo.example/house");
     EXPECT_EQ(told.count(), 1);
