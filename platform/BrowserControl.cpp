@@ -58,13 +58,10 @@ bool BrowserControl::Available() {
 }
 
 bool BrowserControl::Admits(const QUrl& url) {
-    // A WebSocket opens with an HTTP request to its http(s) twin, which the parse reads.
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
-        QUrl twin = url;
-        twin.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http") : QStringLiteral("https"));
-        return Http::ReadsAsParsed(twin);
-    }
+    // An http address the program's URL cannot hold (a host with "!") is read by the door, which
+    // reads it as the engine writes it, and tells it so: it never leaves the door.
+    if (!url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return true;
     return Http::ReadsAsParsed(url);
 }
 

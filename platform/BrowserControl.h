@@ -39,8 +39,9 @@ public:
     // Whether the engine's library can be loaded; loads it. The engine's sandbox stays on, except
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
-    // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
-    // a host, no user information) and the engine reads alike; a WebSocket's as its http(s) twin.
+    // Whether the page may go to an address: what Http::ParseAddress reads (http or https, a host,
+    // no user information) and the engine reads alike. One the program's URL cannot hold is left
+    // to the door (EngineDoor), which reads every request of the engine as it is written.
     static bool Admits(const QUrl& url);
 
     // The member's proxy, asked right before every load: no value is a proxy setting that names

@@ -33,8 +33,9 @@ enum class Failure {
 };
 
 struct Hooks {
-    // The one reading of an address: whether the engine may load or request it. Asked for every
-    // navigation (a row, a link, a redirect, a script, a new window) and every request of a page.
+    // The one reading of an address: whether the page may go there. Asked for every navigation of
+    // the page (a row, a link, a redirect, a script, a new window); every request of the network
+    // passes the program's door besides.
     std::function<bool(const QUrl&)> admits;
     // A navigation of the page itself (a link, a script, a form, a redirect) is about to begin.
     std::function<void(const QUrl&)> navigates;

@@ -172,7 +172,7 @@ private:
     // the door's answer, a request in the clear by no answer at all, which no page's server could
     // give (an answer would be shown as the server's page).
     void fail(EngineDoor::Refusal refusal, const QString& address, int error = 0) {
-        m_state->refuse(refusal, address, error);
+        m_state->refuse(refusal, asWritten(address), error);
         if (m_tunnel)
             return answer("502 Bad Gateway");
         m_done = true;
@@ -267,6 +267,19 @@ private:
             name = name.mid(1, name.size() - 2);
         const QHostAddress number(name);
         return Http::NamesOwnNetwork(host) && (number.isNull() || number.isLoopback() || number.isLinkLocal());
+    }
+
+    // The address as the page wrote it: the engine writes a character that no host holds ("!") in
+    // a host escaped ("%21").
+    static QString asWritten(const QString& address) {
+        const qsizetype start = address.indexOf(QLatin1String("//"));
+        const qsizetype from = start < 0 ? 0 : start + 2;
+        qsizetype end = address.indexOf(u'/', from);
+        if (end < 0)
+            end = address.size();
+        return address.left(from) +
+               QString::fromUtf8(QByteArray::fromPercentEncoding(address.mid(from, end - from).toUtf8())) +
+               address.mid(end);
     }
 
     // The engine's number of what kept the door from the host, so that it is told as the engine

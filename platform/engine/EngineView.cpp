@@ -24,8 +24,9 @@
 #include <utility>
 
 // The link browser's view on the web engine: pages are fetched, parsed, laid out and scripted in
-// the engine's own processes, never in the program's. Every address the engine would load or
-// request is first read by the program's one parse (Hooks::admits).
+// the engine's own processes, never in the program's. Every address the page itself would go to is
+// first read by the program's one parse (Hooks::admits); every request of the network passes the
+// program's door, which reads it by the same parse.
 namespace {
 
 using BrowserEngine::Failure;
@@ -61,8 +62,17 @@ bool filledByPage(const QUrl& url) {
             (url.path() == QLatin1String("srcdoc") || url.path() == QLatin1String("blank")));
 }
 
+// What a page asks of the network (http, https, a WebSocket) passes the program's door, which reads it
+// by the one parse, every redirect hop too.
+bool forTheDoor(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ws") ||
+           scheme == QLatin1String("wss");
+}
+
 // Every request the profile makes (a page, its redirects, its pictures, scripts and frames, what
-// its scripts ask for, a window it opens, its workers): one the parse refuses is never sent.
+// its scripts ask for, a window it opens, its workers): what goes to the network is left to the
+// door; of anything else, only what the page fills itself is taken.
 class Interceptor : public QWebEngineUrlRequestInterceptor {
 public:
     Interceptor(QObject* parent, std::function<bool(const QWebEngineUrlRequestInfo&)> admits)
@@ -291,7 +301,7 @@ private:
         m_profile = newProfile(nullptr);
         m_page = new Page(m_profile, m_view, [this](const QUrl& url, bool redirect, bool mainFrame) {
             if (!mainFrame)
-                return filledByPage(url) || m_hooks.admits(url);
+                return filledByPage(url) || forTheDoor(url);
             Q_UNUSED(redirect);
             const Refusal refusal = admitsPage(url);
             if (!refusal.refused) {
@@ -303,8 +313,11 @@ private:
             m_refusalTold = true;
             QTimer::singleShot(0, m_listener, [this, refusal] {
                 tell(refusal);
-                if (!m_page->isLoading() && std::exchange(m_refusalTold, false))
+                if (!m_page->isLoading() && std::exchange(m_refusalTold, false)) {
                     m_hooks.finished(false);
+                    // The engine may still say that the load of a hop it refused ended.
+                    m_refusalEnded = refusal.url;
+                }
             });
             return false;
         });
@@ -313,7 +326,7 @@ private:
         m_interceptor = new Interceptor(m_profile, [this](const QWebEngineUrlRequestInfo& info) {
             const QUrl url = info.requestUrl();
             if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-                return filledByPage(url) || m_hooks.admits(url);
+                return filledByPage(url) || forTheDoor(url);
             const Refusal refusal = admitsPage(url);
             // Told when the load it belongs to fails.
             if (refusal.refused)
@@ -393,6 +406,7 @@ private:
             return m_hooks.started();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             m_refusalTold = false;
+            m_refusalEnded.clear();
             // A page's own move to what the engine shows without a request (a meta refresh to
             // "about:blank"): the page shown is none the parse reads.
             if (!m_hooks.admits(info.url())) {
@@ -404,9 +418,12 @@ private:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
         }
-        // The end of a navigation refused before it began, which has been told.
+        // The end of a navigation refused before it began, which has been told, and ended unless
+        // the engine ends it only now.
         if (std::exchange(m_refusalTold, false))
             return m_hooks.finished(false);
+        if (!m_refusalEnded.isEmpty() && std::exchange(m_refusalEnded, QUrl()) == info.url())
+            return;
         // A server's own page for an error (a 404, a proxy's 502) is a page like any other: the
         // member sees what the server sent. One that asks for a login is told as refused.
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
@@ -471,6 +488,7 @@ private:
     int m_certificateError = 0;
     bool m_downloadTold = false;
     bool m_refusalTold = false;
+    QUrl m_refusalEnded; // a refused navigation told and ended, whose load the engine may yet end
     bool m_proxyAsked = false;
     bool m_loadAsked = false;   // the member asked for the load that begins next
     bool m_loadIsAsked = false; // and for the load that runs

@@ -103,12 +103,12 @@ TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
     for (int target = 0; target < refused.size(); ++target) {
         for (const char* hops : {"1", "2"}) {
             const QByteArray path = "/hop" + QByteArray(hops) + "/" + QByteArray::number(target);
-            page += "left += 4;"
+            page += "left += 3;"
                     "var i = new Image(); i.onload = i.onerror = one; i.src = '" + path + "/img?' + Date.now();"
                     "fetch('" + path + "/fetch?' + Date.now()).then(one, one);"
                     "var x = new XMLHttpRequest(); x.onloadend = one; x.open('GET', '" + path + "/xhr?' + Date.now());"
                     "x.send();"
-                    "var f = document.createElement('iframe'); f.onload = one; f.src = '" + path + "/frame?' + Date.now();"
+                    "var f = document.createElement('iframe'); f.src = '" + path + "/frame?' + Date.now();"
                     "document.body.appendChild(f);";
         }
     }
@@ -130,11 +130,19 @@ TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
             QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
             waitForPage(dialog);
         }
-        EXPECT_TRUE(titled(dialog, "done")) << runInPage(dialog, "document.title").toString().toStdString();
+        EXPECT_TRUE(titled(dialog, "done")) << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+        // A frame that did not load tells its page nothing: the last hop its redirects reach is asked.
+        const auto lastHops = [&](const QString& kind) {
+            return std::count_if(proxy.requests().begin(), proxy.requests().end(),
+                                 [&](const LoopbackHttpServer::Request& r) {
+                                     return r.path().startsWith("/hop1/") && r.path().endsWith(kind);
+                                 });
+        };
+        const auto each = (load + 1) * 2 * refused.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lastHops("/frame") >= each; }, 10000)) << lastHops("/frame");
+        for (const char* kind : {"/img", "/fetch", "/xhr"})
+            EXPECT_GE(lastHops(kind), each) << kind;
     }
-    const auto hops = std::count_if(proxy.requests().begin(), proxy.requests().end(),
-                                    [](const LoopbackHttpServer::Request& r) { return r.path().startsWith("/hop1/"); });
-    EXPECT_GE(hops, 3 * 2 * 4 * refused.size());
     expectNothingReached();
 }
 
@@ -184,6 +192,8 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
         {"/redirect-own", LoopbackHttpServer::redirect(302, mine), "ErrOwnNetwork", mine},
         {"/redirect-refused", LoopbackHttpServer::redirect(302, "http://a!b.example/y"), "ErrNoWebAddress",
          "http://a!b.example/y"},
+        {"/redirect-login", LoopbackHttpServer::redirect(302, "http://me@remote.example/z"), "ErrNoWebAddress",
+         "http://me@remote.example/z"},
         {"/script-own",
          LoopbackHttpServer::text("<body>stays<script>setTimeout(function() { location.href = '" + named +
                                   "'; }, 50);</script></body>"),
