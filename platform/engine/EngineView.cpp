@@ -53,13 +53,12 @@ QWebEngineProfile* newProfile(QObject* parent) {
     return profile;
 }
 
-// What a page fills itself (a frame of its own markup, its data, an object it made) reaches nothing
-// that the parse could read.
+// What a page fills itself (a frame of its data, an object it made) reaches nothing that the parse
+// could read. (A frame of its own markup or an empty one is made in the page's process, which asks
+// nothing for it.)
 bool filledByPage(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
-           (scheme == QLatin1String("about") &&
-            (url.path() == QLatin1String("srcdoc") || url.path() == QLatin1String("blank")));
+    return scheme == QLatin1String("data") || scheme == QLatin1String("blob");
 }
 
 // What a page asks of the network (http, https, a WebSocket) passes the program's door, which reads it

@@ -184,8 +184,8 @@ TEST_F(LinkBrowserRequestsTest, AnAddressIsReadAsTheDesktopsBrowserReadsIt) {
         EXPECT_EQ(request.url().host(QUrl::FullyEncoded), "xn--bcher-kva.de");
 }
 
-// A frame whose content the page gives itself (its own markup, data, an object it made) reaches
-// nothing and loads; a WebSocket is asked of its server as its http twin.
+// A frame whose content the page gives itself (its own markup, data, an object it made, an empty
+// page) reaches nothing and loads; a WebSocket is asked of its server as its http twin.
 TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketIsReadAsItsHttpTwin) {
     const QByteArray reports = "<script>parent.postMessage(document.body.id, \"*\")</script>";
     server.route("/frames",
@@ -204,12 +204,17 @@ TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketIsReadAsItsHt
                      QByteArray(reports).replace("</script>", "<\\/script>") +
                      "</body>'], {type: 'text/html'}));"
                      "document.body.appendChild(f);"
+                     // A frame led to "about:blank" is the page's own again: its document is the page's.
+                     "var b = document.createElement('iframe'); var step = 0;"
+                     "b.onload = function() { if (step++ == 0) { b.src = 'about:blank'; return; }"
+                     " try { b.contentDocument.body; onmessage({data: 'blank'}); } catch (e) {} };"
+                     "b.src = 'data:text/html,<body>before</body>'; document.body.appendChild(b);"
                      "new WebSocket('ws://' + location.host + '/socket');</script></body>"));
     server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::notFound(); });
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({url("/frames")});
     openAtTheFirstRow(dialog);
-    EXPECT_TRUE(titled(dialog, "blob data srcdoc"))
+    EXPECT_TRUE(titled(dialog, "blank blob data srcdoc"))
         << runInPage(dialog, "document.title").toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
