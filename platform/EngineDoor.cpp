@@ -22,6 +22,8 @@ namespace {
 
 // A request head larger than this is none the engine sends.
 constexpr qsizetype MaxHead = 256 * 1024;
+// The engine's number of a proxy that could not be reached.
+constexpr int ProxyUnreached = -130;
 // Refusals kept for the view to tell: those of the last loads.
 constexpr size_t KeptRefusals = 64;
 
@@ -308,6 +310,7 @@ private:
     }
 
     void connected() {
+        m_reached = true;
         if (m_tunnel && m_viaProxy) {
             m_upstream->write("CONNECT " + m_written.toLatin1() + " HTTP/1.1\r\nHost: " + m_written.toLatin1() +
                               "\r\n" + (m_proxyLogin.isEmpty() ? "" : "Proxy-Authorization: " + m_proxyLogin + "\r\n") +
@@ -389,7 +392,8 @@ private:
         if (m_done)
             return;
         if (!m_answering)
-            return fail(EngineDoor::Refusal::Unreached, m_written, engineError(m_upstream->error()));
+            return fail(EngineDoor::Refusal::Unreached, m_written,
+                        m_viaProxy && !m_reached ? ProxyUnreached : engineError(m_upstream->error()));
         m_done = true;
         m_client->disconnectFromHost();
     }
@@ -408,6 +412,7 @@ private:
     bool m_viaProxy = false;
     bool m_readingProxyAnswer = false;
     bool m_readingStatus = false;
+    bool m_reached = false;   // the connection onward was made
     bool m_answering = false; // something of the answer went to the engine
     bool m_done = false;
     QByteArray m_answerHead;

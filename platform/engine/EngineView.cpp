@@ -50,6 +50,9 @@ QWebEngineProfile* newProfile(QObject* parent) {
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     // Nothing is fetched that the member did not choose: no icon of the site.
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A page of the history is fetched again when it is shown again, through the member's proxy as
+    // it is then; none is kept from a route he has left.
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
     return profile;
 }
 

@@ -663,7 +663,7 @@ TEST_F(ResultViewersTest, ThePageShownIsHandedOnWithTheBlankAtItsEnd) {
     QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
     EXPECT_EQ(opened, rows);
 
-    // Each proxy change begins a new history, which loads the page anew.
+    // After each proxy change a page of the history is fetched anew, through the new proxy.
     useProxy("127.0.0.1", QString::number(changed.port()));
     QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
     waitForPage(dialog);
