@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QStringList>
 #include <QTcpServer>
@@ -133,6 +134,29 @@ TEST_F(EngineDoorTest, APageFromElsewhereReachesNothingOnTheOwnNetwork) {
     EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_FALSE(six.hasPendingConnections());
     EXPECT_EQ(proxy.connectionCount(), 0);
+}
+
+// A name of the machine's own, which the door resolves itself, leads to no address on the member's
+// machine either: the address checked is the one connected to.
+TEST_F(EngineDoorTest, ANameResolvedToTheOwnNetworkIsRefused) {
+    const QString name = QHostInfo::localHostName();
+    const QList<QHostAddress> addresses = QHostInfo::fromName(name).addresses();
+    if (name.isEmpty() || addresses.isEmpty() ||
+        !std::all_of(addresses.begin(), addresses.end(), Http::OnOwnNetwork))
+        GTEST_SKIP() << "the machine's name names no address of its own here";
+    door->SetPages({QUrl("http://remote.example/page")});
+    const QByteArray port = QByteArray::number(server.port());
+    const QByteArray target = "http://" + name.toLatin1() + ':' + port + "/x";
+    const quint64 serial = door->NextSerial();
+    EXPECT_FALSE(get(target).contains("reached"));
+    const auto refused = door->RefusedSince(serial);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->refusal, EngineDoor::Refusal::OwnNetwork);
+    EXPECT_FALSE(tunnel(name.toLatin1() + ':' + port).startsWith("HTTP/1.1 200"));
+    EXPECT_EQ(server.connectionCount(), 0);
+    // Its own page keeps it.
+    door->SetPages({QUrl("http://" + name + ":" + port + "/page")});
+    EXPECT_TRUE(get(target).contains("reached"));
 }
 
 // A page on the member's machine keeps its own host, and so does the load he asked for himself

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -67,7 +68,7 @@ protected:
         QStringList asked;
         for (const LoopbackHttpServer::Request& request : proxy.requests()) {
             const QString target = QString::fromLatin1(request.target);
-            if (!target.contains(".example"))
+            if (!target.contains(".example") || target.contains("a!b") || target.contains("a%21b"))
                 asked << QString::fromLatin1(request.method) + ' ' + target;
         }
         return asked;
@@ -169,6 +170,8 @@ TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine)
             " t.ready.then(one, one); t.closed.catch(function() {}); } catch (e) { one(); }"
             "</script></body>";
     proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(page); });
+    // A proxy another part of the process sets for itself leads the engine nowhere else.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({"http://remote.example/page"});
     openAtTheFirstRow(dialog);
