@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    enum class Stage { Head, Waiting, Body, Both, Read };
+    enum class Stage { Head, Waiting, Body, Both };
 
     void fromClient() {
         switch (m_stage) {
@@ -154,9 +154,6 @@ private:
             return forwardBody(m_client->readAll());
         case Stage::Both:
             m_upstream->write(m_client->readAll());
-            return;
-        case Stage::Read:
-            m_client->readAll();
             return;
         }
     }
@@ -221,7 +218,6 @@ private:
                 continue;
             m_headers << line;
         }
-        m_upgrade = !headerValue(lines, "Upgrade").isEmpty();
         m_bodyLeft = headerValue(lines, "Content-Length").toLongLong();
         // A body in chunks would hide where the next request begins.
         if (!m_tunnel && !headerValue(lines, "Transfer-Encoding").isEmpty())
@@ -306,7 +302,8 @@ private:
             return fail(EngineDoor::Refusal::Unreached, m_written, -105);
         if (!m_state->admitsResolved(m_to, m_tunnel, addresses))
             return fail(EngineDoor::Refusal::OwnNetwork, m_written);
-        m_upstream->connectToHost(addresses.first(), m_to.port);
+        m_untried = addresses;
+        m_upstream->connectToHost(m_untried.takeFirst(), m_to.port);
     }
 
     void connected() {
@@ -325,10 +322,11 @@ private:
             head += line + "\r\n";
         if (m_viaProxy && !m_proxyLogin.isEmpty())
             head += "Proxy-Authorization: " + m_proxyLogin + "\r\n";
-        head += m_upgrade ? "Connection: Upgrade\r\n\r\n" : "Connection: close\r\n\r\n";
+        // One request a connection: a WebSocket comes through a tunnel.
+        head += "Connection: close\r\n\r\n";
         m_upstream->write(head);
         m_readingStatus = m_viaProxy;
-        m_stage = m_upgrade ? Stage::Both : Stage::Body;
+        m_stage = Stage::Body;
         forwardBody(std::exchange(m_early, QByteArray()) + m_client->readAll());
     }
 
@@ -340,17 +338,11 @@ private:
     }
 
     void forwardBody(const QByteArray& bytes) {
-        if (m_stage == Stage::Both) {
-            m_upstream->write(bytes);
-            return;
-        }
+        // What follows the body is a next request on this connection, which is not read: none is
+        // carried to where the first went. The engine asks again on a new connection.
         const qint64 taken = std::min<qint64>(bytes.size(), m_bodyLeft);
         m_upstream->write(bytes.left(taken));
         m_bodyLeft -= taken;
-        // What follows the body is a next request on this connection, which is not read: none is
-        // carried to where the first went. The engine asks again on a new connection.
-        if (m_bodyLeft == 0)
-            m_stage = Stage::Read;
     }
 
     void fromUpstream() {
@@ -387,6 +379,12 @@ private:
     void upstreamClosed() {
         if (m_done)
             return;
+        // A name's other addresses, each of them checked, are tried in turn.
+        if (!m_reached && !m_untried.isEmpty()) {
+            m_upstream->abort();
+            m_upstream->connectToHost(m_untried.takeFirst(), m_to.port);
+            return;
+        }
         if (m_upstream->bytesAvailable())
             fromUpstream();
         if (m_done)
@@ -408,10 +406,10 @@ private:
     QString m_written;
     Http::Address m_to;
     bool m_tunnel = false;
-    bool m_upgrade = false;
     bool m_viaProxy = false;
     bool m_readingProxyAnswer = false;
     bool m_readingStatus = false;
+    QList<QHostAddress> m_untried;
     bool m_reached = false;   // the connection onward was made
     bool m_answering = false; // something of the answer went to the engine
     bool m_done = false;

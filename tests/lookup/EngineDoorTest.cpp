@@ -169,6 +169,10 @@ TEST_F(EngineDoorTest, APageOnTheMembersMachineAndTheLoadHeAskedForReachIt) {
     door->SetPages({QUrl("http://remote.example/"), ownPage}, ownPage);
     EXPECT_TRUE(get("http://" + own() + "/page").contains("reached"));
     EXPECT_FALSE(get("http://" + own() + "/other").contains("reached"));
+    // On a name, at whichever of its addresses the page's server listens.
+    const QByteArray named = "localhost:" + QByteArray::number(server.port());
+    door->SetPages({QUrl("http://" + named + "/page")});
+    EXPECT_TRUE(get("http://" + named + "/named").contains("reached"));
     door->SetPages({ownPage});
     door->AddPage(QUrl("http://remote.example/"));
     EXPECT_FALSE(get("http://" + own() + "/picture").contains("reached"));
@@ -178,7 +182,7 @@ TEST_F(EngineDoorTest, APageOnTheMembersMachineAndTheLoadHeAskedForReachIt) {
     QStringList reached;
     for (const LoopbackHttpServer::Request& request : server.requests())
         reached << request.path();
-    EXPECT_EQ(reached, QStringList({"/picture", "/page"}));
+    EXPECT_EQ(reached, QStringList({"/picture", "/page", "/named"}));
     ASSERT_EQ(proxy.requests().size(), 1);
     EXPECT_EQ(proxy.requests()[0].target, "http://remote.example/x");
 }
@@ -272,6 +276,11 @@ TEST_F(EngineDoorTest, ASecondRequestOnTheSameConnectionIsNotCarriedUnread) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.endsWith("ok"); }, 5000)) << received.toStdString();
     EXPECT_TRUE(received.startsWith("POST /first HTTP/1.1\r\n")) << received.toStdString();
     EXPECT_FALSE(received.contains("a!b")) << received.toStdString();
+    // A body in chunks, whose end the door would have to read, is not taken.
+    const QByteArray chunked = ask("POST http://" + at + "/chunks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" +
+                                   login() + "\r\n2\r\nok\r\n0\r\n\r\n");
+    EXPECT_TRUE(chunked.startsWith("HTTP/1.1 411")) << chunked.toStdString();
+    EXPECT_FALSE(received.contains("/chunks")) << received.toStdString();
 }
 
 TEST(OwnNetworkTest, AddressesOnTheMembersOwnMachineOrNetwork) {
