@@ -43,10 +43,10 @@ bool BrowserControl::Available() {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
         if (!flags.isEmpty())
             flags += ' ';
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--proxy-server=http://127.0.0.1:" +
-                                                  QByteArray::number(door->Port()) +
-                                                  " --proxy-bypass-list=<-loopback>"
-                                                  " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                flags + "--proxy-server=http://127.0.0.1:" + QByteArray::number(door->Port()) +
+                    " --proxy-bypass-list=<-loopback>"
+                    " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
         return true;
     }();
     Q_UNUSED(throughTheDoor);

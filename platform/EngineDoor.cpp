@@ -2,8 +2,8 @@
 
 #include "platform/HttpAddress.h"
 
-#include <QHostAddress>
 #include <QHash>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QMetaObject>
 #include <QMutex>
@@ -162,7 +162,8 @@ private:
         m_done = true;
         if (m_upstream)
             m_upstream->abort();
-        m_client->write("HTTP/1.1 " + status + "\r\n" + more + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        m_client->write("HTTP/1.1 " + status + "\r\n" + more +
+                        "Content-Length: 0\r\nConnection: close\r\n\r\n");
         m_stage = Stage::Waiting;
         m_client->disconnectFromHost();
     }
@@ -198,7 +199,8 @@ private:
             return answer("400 Bad Request");
         const QByteArray login = "Basic " + (m_state->user + ':' + m_state->password).toBase64();
         if (headerValue(lines, "Proxy-Authorization") != login)
-            return answer("407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=\"Treva\"\r\n");
+            return answer("407 Proxy Authentication Required",
+                          "Proxy-Authenticate: Basic realm=\"Treva\"\r\n");
         m_method = request[0];
         m_written = QString::fromLatin1(request[1]);
         m_tunnel = m_method == "CONNECT";
@@ -255,8 +257,8 @@ private:
         if (const QHostAddress number(name); !number.isNull())
             return reach({number});
         // The address checked is the one connected to: the name is asked once.
-        QHostInfo::lookupHost(QUrl::toAce(name).isEmpty() ? name : QString::fromLatin1(QUrl::toAce(name)), this,
-                              [this](const QHostInfo& info) { reach(info.addresses()); });
+        QHostInfo::lookupHost(QUrl::toAce(name).isEmpty() ? name : QString::fromLatin1(QUrl::toAce(name)),
+                              this, [this](const QHostInfo& info) { reach(info.addresses()); });
     }
 
     static bool isLoopbackName(const QString& host) {
@@ -264,7 +266,8 @@ private:
         if (name.startsWith(u'['))
             name = name.mid(1, name.size() - 2);
         const QHostAddress number(name);
-        return Http::NamesOwnNetwork(host) && (number.isNull() || number.isLoopback() || number.isLinkLocal());
+        return Http::NamesOwnNetwork(host) &&
+               (number.isNull() || number.isLoopback() || number.isLinkLocal());
     }
 
     // The address as the page wrote it: the engine writes a character that no host holds ("!") in
@@ -309,15 +312,16 @@ private:
     void connected() {
         m_reached = true;
         if (m_tunnel && m_viaProxy) {
-            m_upstream->write("CONNECT " + m_written.toLatin1() + " HTTP/1.1\r\nHost: " + m_written.toLatin1() +
-                              "\r\n" + (m_proxyLogin.isEmpty() ? "" : "Proxy-Authorization: " + m_proxyLogin + "\r\n") +
-                              "\r\n");
+            m_upstream->write(
+                "CONNECT " + m_written.toLatin1() + " HTTP/1.1\r\nHost: " + m_written.toLatin1() + "\r\n" +
+                (m_proxyLogin.isEmpty() ? "" : "Proxy-Authorization: " + m_proxyLogin + "\r\n") + "\r\n");
             m_readingProxyAnswer = true;
             return;
         }
         if (m_tunnel)
             return established();
-        QByteArray head = m_method + ' ' + (m_viaProxy ? m_written.toLatin1() : m_to.target.toLatin1()) + " HTTP/1.1\r\n";
+        QByteArray head =
+            m_method + ' ' + (m_viaProxy ? m_written.toLatin1() : m_to.target.toLatin1()) + " HTTP/1.1\r\n";
         for (const QByteArray& line : std::as_const(m_headers))
             head += line + "\r\n";
         if (m_viaProxy && !m_proxyLogin.isEmpty())
@@ -462,7 +466,8 @@ EngineDoor* EngineDoor::Open() {
         hall->moveToThread(thread);
         thread->start();
         quint16 port = 0;
-        QMetaObject::invokeMethod(hall, [hall, &port] { port = hall->listen(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            hall, [hall, &port] { port = hall->listen(); }, Qt::BlockingQueuedConnection);
         opened->m_state->port = port;
         opened->m_state->hall = hall;
         return opened;
@@ -486,13 +491,15 @@ void EngineDoor::SetRoute(const QNetworkProxy& proxy) {
     {
         const QMutexLocker lock(&m_state->mutex);
         const QNetworkProxy& before = m_state->route;
-        if (before.type() == proxy.type() && before.hostName() == proxy.hostName() && before.port() == proxy.port() &&
-            before.user() == proxy.user() && before.password() == proxy.password())
+        if (before.type() == proxy.type() && before.hostName() == proxy.hostName() &&
+            before.port() == proxy.port() && before.user() == proxy.user() &&
+            before.password() == proxy.password())
             return;
         m_state->route = proxy;
     }
     auto* hall = static_cast<Hall*>(m_state->hall);
-    QMetaObject::invokeMethod(hall, [hall] { hall->closeAll(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        hall, [hall] { hall->closeAll(); }, Qt::BlockingQueuedConnection);
 }
 
 void EngineDoor::SetPages(const QList<QUrl>& pages, const QUrl& asked) {

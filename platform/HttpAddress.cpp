@@ -195,7 +195,9 @@ bool OnOwnNetwork(const QHostAddress& address) {
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
     if (mapped) {
-        const auto in = [v4](quint32 network, int bits) { return (v4 >> (32 - bits)) == (network >> (32 - bits)); };
+        const auto in = [v4](quint32 network, int bits) {
+            return (v4 >> (32 - bits)) == (network >> (32 - bits));
+        };
         return in(0x00000000, 8) ||  // 0.0.0.0/8: this host
                in(0x0A000000, 8) ||  // 10/8
                in(0x64400000, 10) || // 100.64/10: shared by a provider's network

@@ -68,8 +68,8 @@ bool filledByPage(const QUrl& url) {
 // by the one parse, every redirect hop too.
 bool forTheDoor(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ws") ||
-           scheme == QLatin1String("wss");
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
 }
 
 // Every request the profile makes (a page, its redirects, its pictures, scripts and frames, what

@@ -26,8 +26,10 @@ protected:
         ASSERT_NE(door, nullptr);
         ASSERT_TRUE(server.listen());
         ASSERT_TRUE(proxy.listen());
-        server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("reached"); });
-        proxy.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("proxied"); });
+        server.setHandler(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("reached"); });
+        proxy.setHandler(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("proxied"); });
         door->SetRoute(QNetworkProxy(QNetworkProxy::NoProxy));
         door->SetPages({});
     }
@@ -54,7 +56,8 @@ protected:
             [&] {
                 answer += client.readAll();
                 return client.state() == QAbstractSocket::UnconnectedState ||
-                       (answer.contains("\r\n\r\n") && answer.startsWith("HTTP/1.1 200 Connection established"));
+                       (answer.contains("\r\n\r\n") &&
+                        answer.startsWith("HTTP/1.1 200 Connection established"));
             },
             milliseconds));
         answer += client.readAll();
@@ -98,12 +101,18 @@ TEST_F(EngineDoorTest, APageFromElsewhereReachesNothingOnTheOwnNetwork) {
     QTcpServer six;
     const bool hasSix = six.listen(QHostAddress::LocalHostIPv6, 0);
     const QByteArray port = QByteArray::number(server.port());
-    QList<QByteArray> plain = {"http://127.0.0.1:" + port + "/a", "http://localhost:" + port + "/b",
-                               "http://LOCALHOST.:" + port + "/c", "http://127.7.7.7:" + port + "/d",
-                               "http://0.0.0.0:" + port + "/e", "http://10.1.2.3:" + port + "/f",
-                               "http://192.168.0.1:" + port + "/g", "http://169.254.1.1:" + port + "/h",
-                               "http://[::ffff:127.0.0.1]:" + port + "/i", "http://my.localhost:" + port + "/j"};
-    QList<QByteArray> tunnels = {"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port, "172.16.0.1:" + port};
+    QList<QByteArray> plain = {"http://127.0.0.1:" + port + "/a",
+                               "http://localhost:" + port + "/b",
+                               "http://LOCALHOST.:" + port + "/c",
+                               "http://127.7.7.7:" + port + "/d",
+                               "http://0.0.0.0:" + port + "/e",
+                               "http://10.1.2.3:" + port + "/f",
+                               "http://192.168.0.1:" + port + "/g",
+                               "http://169.254.1.1:" + port + "/h",
+                               "http://[::ffff:127.0.0.1]:" + port + "/i",
+                               "http://my.localhost:" + port + "/j"};
+    QList<QByteArray> tunnels = {"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port,
+                                 "172.16.0.1:" + port};
     if (hasSix) {
         plain << "http://[::1]:" + QByteArray::number(six.serverPort()) + "/k";
         tunnels << "[::1]:" + QByteArray::number(six.serverPort());
@@ -191,9 +200,10 @@ TEST_F(EngineDoorTest, APageOnTheMembersMachineAndTheLoadHeAskedForReachIt) {
 TEST_F(EngineDoorTest, AnAddressTheParseRefusesIsNeverSent) {
     door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
     door->SetPages({QUrl("http://remote.example/")});
-    for (const QByteArray& target : {QByteArray("http://a!b.example/x"), QByteArray("http://me@remote.example/"),
-                                     QByteArray("ftp://remote.example/"), QByteArray("/relative"),
-                                     QByteArray("http://remote.example:99999/")}) {
+    for (const QByteArray& target :
+         {QByteArray("http://a!b.example/x"), QByteArray("http://me@remote.example/"),
+          QByteArray("ftp://remote.example/"), QByteArray("/relative"),
+          QByteArray("http://remote.example:99999/")}) {
         const quint64 serial = door->NextSerial();
         EXPECT_FALSE(get(target).contains("proxied")) << target.toStdString();
         const auto refused = door->RefusedSince(serial);
@@ -267,29 +277,32 @@ TEST_F(EngineDoorTest, ASecondRequestOnTheSameConnectionIsNotCarriedUnread) {
     QByteArray received;
     QObject::connect(&host, &QTcpServer::newConnection, [&] {
         QTcpSocket* socket = host.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &received] { received += socket->readAll(); });
+        QObject::connect(socket, &QTcpSocket::readyRead,
+                         [socket, &received] { received += socket->readAll(); });
     });
     const QByteArray at = "127.0.0.1:" + QByteArray::number(host.serverPort());
     door->SetPages({QUrl("http://" + at + "/")});
-    const QByteArray first = "POST http://" + at + "/first HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n" + login();
+    const QByteArray first =
+        "POST http://" + at + "/first HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n" + login();
     ask(first + "\r\nokGET http://a!b.example/ HTTP/1.1\r\nHost: a!b.example\r\n" + login(), 1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.endsWith("ok"); }, 5000)) << received.toStdString();
     EXPECT_TRUE(received.startsWith("POST /first HTTP/1.1\r\n")) << received.toStdString();
     EXPECT_FALSE(received.contains("a!b")) << received.toStdString();
     // A body in chunks, whose end the door would have to read, is not taken.
-    const QByteArray chunked = ask("POST http://" + at + "/chunks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" +
-                                   login() + "\r\n2\r\nok\r\n0\r\n\r\n");
+    const QByteArray chunked =
+        ask("POST http://" + at + "/chunks HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n" + login() +
+            "\r\n2\r\nok\r\n0\r\n\r\n");
     EXPECT_TRUE(chunked.startsWith("HTTP/1.1 411")) << chunked.toStdString();
     EXPECT_FALSE(received.contains("/chunks")) << received.toStdString();
 }
 
 TEST(OwnNetworkTest, AddressesOnTheMembersOwnMachineOrNetwork) {
     for (const char* own : {"127.0.0.1", "127.255.0.9", "0.0.0.0", "10.0.0.1", "100.64.0.1", "169.254.9.9",
-                            "172.16.0.1", "172.31.255.255", "192.168.1.1", "255.255.255.255", "::1", "::",
-                            "fe80::1", "fc00::1", "fd12::1", "::ffff:127.0.0.1", "::ffff:192.168.0.1"})
+                            "172.16.0.1", "172.31.255.255", "192.168.1.1", "255.255.255.255", "::1",
+                            "::", "fe80::1", "fc00::1", "fd12::1", "::ffff:127.0.0.1", "::ffff:192.168.0.1"})
         EXPECT_TRUE(Http::OnOwnNetwork(QHostAddress(QString(own)))) << own;
-    for (const char* elsewhere : {"8.8.8.8", "172.32.0.1", "100.128.0.1", "192.169.0.1", "2001:db8::1",
-                                  "::ffff:8.8.8.8", "11.0.0.1"})
+    for (const char* elsewhere :
+         {"8.8.8.8", "172.32.0.1", "100.128.0.1", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "11.0.0.1"})
         EXPECT_FALSE(Http::OnOwnNetwork(QHostAddress(QString(elsewhere)))) << elsewhere;
     for (const char* own : {"localhost", "LocalHost", "localhost.", "a.localhost", "[::1]", "127.0.0.1"})
         EXPECT_TRUE(Http::NamesOwnNetwork(own)) << own;

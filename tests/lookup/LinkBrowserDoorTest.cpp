@@ -32,7 +32,8 @@ protected:
         TrevaTest::SetUp();
         ASSERT_TRUE(proxy.listen());
         ASSERT_TRUE(listener.listen());
-        listener.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("mine"); });
+        listener.setHandler(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("mine"); });
         hasSix = six.listen(QHostAddress::LocalHostIPv6, 0);
         ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
         useProxy("127.0.0.1", QString::number(proxy.port()));
@@ -100,16 +101,25 @@ protected:
 TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
     const QList<QByteArray> refused = {"http://a!b.example/x", "http://" + own() + "/x",
                                        "http://localhost:" + QByteArray::number(listener.port()) + "/x"};
-    QByteArray page = "<body>page<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
+    QByteArray page =
+        "<body>page<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
     for (int target = 0; target < refused.size(); ++target) {
         for (const char* hops : {"1", "2"}) {
             const QByteArray path = "/hop" + QByteArray(hops) + "/" + QByteArray::number(target);
             page += "left += 3;"
-                    "var i = new Image(); i.onload = i.onerror = one; i.src = '" + path + "/img?' + Date.now();"
-                    "fetch('" + path + "/fetch?' + Date.now()).then(one, one);"
-                    "var x = new XMLHttpRequest(); x.onloadend = one; x.open('GET', '" + path + "/xhr?' + Date.now());"
+                    "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                    path +
+                    "/img?' + Date.now();"
+                    "fetch('" +
+                    path +
+                    "/fetch?' + Date.now()).then(one, one);"
+                    "var x = new XMLHttpRequest(); x.onloadend = one; x.open('GET', '" +
+                    path +
+                    "/xhr?' + Date.now());"
                     "x.send();"
-                    "var f = document.createElement('iframe'); f.src = '" + path + "/frame?' + Date.now();"
+                    "var f = document.createElement('iframe'); f.src = '" +
+                    path +
+                    "/frame?' + Date.now();"
                     "document.body.appendChild(f);";
         }
     }
@@ -131,7 +141,8 @@ TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
             QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
             waitForPage(dialog);
         }
-        EXPECT_TRUE(titled(dialog, "done")) << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+        EXPECT_TRUE(titled(dialog, "done"))
+            << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
         // A frame that did not load tells its page nothing: the last hop its redirects reach is asked.
         const auto lastHops = [&](const QString& kind) {
             return std::count_if(proxy.requests().begin(), proxy.requests().end(),
@@ -150,23 +161,33 @@ TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
 // A page from elsewhere reaches nothing on the member's machine or network: not by its pictures, a
 // fetch that posts, a WebSocket, WebRTC's relay over TCP, nor a WebTransport datagram.
 TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine) {
-    QByteArray page = "<body>remote<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
+    QByteArray page =
+        "<body>remote<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
     for (const QByteArray& origin : ownOrigins()) {
         const QByteArray ws = "ws" + origin.mid(4);
         page += "left += 3;"
-                "var i = new Image(); i.onload = i.onerror = one; i.src = '" + origin + "/picture';"
-                "fetch('" + origin + "/post', {method: 'POST', body: 'secret', mode: 'no-cors'}).then(one, one);"
-                "var s = new WebSocket('" + ws + "/socket'); s.onopen = s.onerror = one;";
+                "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                origin +
+                "/picture';"
+                "fetch('" +
+                origin +
+                "/post', {method: 'POST', body: 'secret', mode: 'no-cors'}).then(one, one);"
+                "var s = new WebSocket('" +
+                ws + "/socket'); s.onopen = s.onerror = one;";
     }
     const QByteArray port = QByteArray::number(listener.port());
     page += "left += 2;"
             "var pc = new RTCPeerConnection({iceTransportPolicy: 'relay', iceServers: [{urls: ["
-            "'turn:127.0.0.1:" + port + "?transport=tcp', 'turn:localhost:" + port + "?transport=tcp'],"
+            "'turn:127.0.0.1:" +
+            port + "?transport=tcp', 'turn:localhost:" + port +
+            "?transport=tcp'],"
             " username: 'u', credential: 'p'}]});"
             "pc.createDataChannel('x');"
             "pc.onicegatheringstatechange = function() { if (pc.iceGatheringState == 'complete') one(); };"
             "pc.createOffer().then(function(o) { return pc.setLocalDescription(o); });"
-            "try { var t = new WebTransport('https://127.0.0.1:" + QByteArray::number(udp.localPort()) + "/t');"
+            "try { var t = new WebTransport('https://127.0.0.1:" +
+            QByteArray::number(udp.localPort()) +
+            "/t');"
             " t.ready.then(one, one); t.closed.catch(function() {}); } catch (e) { one(); }"
             "</script></body>";
     proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(page); });
@@ -176,7 +197,8 @@ TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine)
     dialog.EnginesNode = entries({"http://remote.example/page"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "remote");
-    EXPECT_TRUE(titled(dialog, "done", 20000)) << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+    EXPECT_TRUE(titled(dialog, "done", 20000))
+        << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
     expectNothingReached();
 }
 
@@ -195,8 +217,8 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
         {"/redirect-own", LoopbackHttpServer::redirect(302, mine), "ErrOwnNetwork", mine},
         {"/redirect-refused", LoopbackHttpServer::redirect(302, "http://a!b.example/y"), "ErrNoWebAddress",
          "http://a!b.example/y"},
-        {"/redirect-login", LoopbackHttpServer::redirect(302, "http://me@remote.example/z"), "ErrNoWebAddress",
-         "http://me@remote.example/z"},
+        {"/redirect-login", LoopbackHttpServer::redirect(302, "http://me@remote.example/z"),
+         "ErrNoWebAddress", "http://me@remote.example/z"},
         {"/script-own",
          LoopbackHttpServer::text("<body>stays<script>setTimeout(function() { location.href = '" + named +
                                   "'; }, 50);</script></body>"),
@@ -233,7 +255,8 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
             }
             const QString expected = Http::StatusText(road.key).replace(u'\r', u'\n') + "\n\n" + road.address;
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == expected; }, 10000))
-                << dialog.WebBrowser1->Message().toStdString() << "\n" << expected.toStdString();
+                << dialog.WebBrowser1->Message().toStdString() << "\n"
+                << expected.toStdString();
             complete.clear();
             // Whatever else the engine still says of the load comes at once.
             QTest::qWait(300);
@@ -260,8 +283,8 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
         return LoopbackHttpServer::text("<body>second " + request.path().toLatin1().mid(1) + "</body>");
     });
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two",
-                                  "http://remote.example/three"});
+    dialog.EnginesNode =
+        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "one");
     EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "new"));

@@ -303,9 +303,10 @@ TEST_F(LinkBrowserRequestsTest, ANewWindowAndEveryWorkerAreCheckedAsThePage) {
 }
 
 // An https page never leads to plain http: its redirect there and its form posted there are refused
-// and told, nothing is asked of the plain server; a redirect to another https page is followed. The engine trusts an authority only
-// through the certificate store below the home folder, which it reads when it starts: a run of this
-// test of its own, with a home folder whose store trusts the test authority, loads the pages.
+// and told, nothing is asked of the plain server; a redirect to another https page is followed. The engine
+// trusts an authority only through the certificate store below the home folder, which it reads when it
+// starts: a run of this test of its own, with a home folder whose store trusts the test authority, loads the
+// pages.
 TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     if (!qEnvironmentVariableIsSet("TREVA_TEST_AUTHORITY_TRUSTED")) {
         const QString certutil = QStandardPaths::findExecutable("certutil");
@@ -344,13 +345,14 @@ TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     secure.route("/page", LoopbackHttpServer::text("<body>secure</body>"));
     secure.route("/down", LoopbackHttpServer::redirect(302, url("/plain").toLatin1()));
     secure.route("/along", LoopbackHttpServer::redirect(302, (secure.origin() + "/page").toLatin1()));
-    secure.route("/form", LoopbackHttpServer::text("<body><form method=post action=\"" + url("/plain").toLatin1() +
-                                                   "\"><input name=q value=secret></form>"
-                                                   "<script>document.forms[0].submit();</script></body>"));
+    secure.route("/form",
+                 LoopbackHttpServer::text("<body><form method=post action=\"" + url("/plain").toLatin1() +
+                                          "\"><input name=q value=secret></form>"
+                                          "<script>document.forms[0].submit();</script></body>"));
     server.route("/plain", LoopbackHttpServer::text("<body>plain</body>"));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = entries({secure.origin() + "/page", secure.origin() + "/down", secure.origin() + "/along",
-                                  secure.origin() + "/form"});
+    dialog.EnginesNode = entries({secure.origin() + "/page", secure.origin() + "/down",
+                                  secure.origin() + "/along", secure.origin() + "/form"});
     openAtTheFirstRow(dialog);
     // The authority is trusted: what follows is no certificate's refusal.
     EXPECT_EQ(pageText(dialog), "secure");
