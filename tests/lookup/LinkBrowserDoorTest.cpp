@@ -135,6 +135,7 @@ TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({"http://site.example/page"});
     openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "page");
     for (int load = 0; load < 3; ++load) {
         SCOPED_TRACE(load);
         if (load > 0) {
@@ -189,6 +190,7 @@ TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine)
             QByteArray::number(udp.localPort()) +
             "/t');"
             " t.ready.then(one, one); t.closed.catch(function() {}); } catch (e) { one(); }"
+            "try { new WebSocket('ws://a!b.example/socket'); } catch (e) {}"
             "</script></body>";
     proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(page); });
     // A proxy another part of the process sets for itself leads the engine nowhere else.
@@ -196,8 +198,8 @@ TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine)
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({"http://remote.example/page"});
     openAtTheFirstRow(dialog);
-    EXPECT_EQ(pageText(dialog), "remote");
-    EXPECT_TRUE(titled(dialog, "done", 20000))
+    ASSERT_EQ(pageText(dialog), "remote");
+    EXPECT_TRUE(titled(dialog, "done", 10000))
         << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
     expectNothingReached();
 }

@@ -185,8 +185,8 @@ TEST_F(LinkBrowserRequestsTest, AnAddressIsReadAsTheDesktopsBrowserReadsIt) {
 }
 
 // A frame whose content the page gives itself (its own markup, data, an object it made, an empty
-// page) reaches nothing and loads; a WebSocket is asked of its server as its http twin.
-TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketIsReadAsItsHttpTwin) {
+// page) reaches nothing and loads; a WebSocket reaches its server through the program's door.
+TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketReachesItsServer) {
     const QByteArray reports = "<script>parent.postMessage(document.body.id, \"*\")</script>";
     server.route("/frames",
                  LoopbackHttpServer::text(

@@ -590,7 +590,7 @@ TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
 }
 
 // Back and Forward after the member changed his proxy load their page anew through the new one (the
-// change began a new history), and each load ends.
+// engine keeps no page fetched the old way), and each load ends.
 TEST_F(ResultViewersTest, BackAndForwardAfterAProxyChangeLoadTheirPageThroughTheNewProxy) {
     const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
         return LoopbackHttpServer::text("<body>" + request.path().toUtf8() + "</body>");
