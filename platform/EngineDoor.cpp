@@ -51,12 +51,17 @@ struct EngineDoor::State {
     QNetworkProxy route = QNetworkProxy(QNetworkProxy::NoProxy);
     QList<Page> pages;
     std::optional<Http::Address> asked;
-    // Names resolved here, and whether an address they gave lies on the own network.
+    // Names resolved here, and whether the first addresses they gave lie on the own network: a
+    // name that comes to name another address later (its server's doing) does not change where its
+    // page came from.
     QHash<QString, bool> ownNames;
     std::deque<Refused> refusals;
     quint64 serial = 1;
 
-    QObject* hall = nullptr; // lives on the door's thread
+    // The door's thread and its listener, which live as long as the process: the engine, started
+    // once, keeps its flags to the end.
+    QThread* thread = nullptr;
+    QObject* hall = nullptr;
 
     void refuse(Refusal refusal, const QString& address, int error) {
         const QMutexLocker lock(&mutex);
@@ -83,26 +88,25 @@ struct EngineDoor::State {
             return std::nullopt;
         if (!tunnel && std::any_of(pages.begin(), pages.end(), [](const Page& p) { return p.tls; }))
             return Refusal::LeavesTls;
-        if (Http::NamesOwnNetwork(to.host) && !ownReachable(to.host))
+        if (Http::NamesOwnNetwork(to.host) && !ownReachable())
             return Refusal::OwnNetwork;
         return std::nullopt;
     }
 
-    // Whether the own network may be reached at `host` now: every page in play is there itself, or
-    // is that very host.
-    bool ownReachable(const QString& host) const {
-        return std::all_of(pages.begin(), pages.end(), [&](const Page& p) {
-            return p.host.compare(host, Qt::CaseInsensitive) == 0 || !pageFromElsewhere(p);
-        });
+    // Whether the own network may be reached now: every page in play is there itself.
+    bool ownReachable() const {
+        return std::none_of(pages.begin(), pages.end(), [this](const Page& p) { return pageFromElsewhere(p); });
     }
 
-    // A name resolved to `addresses`: whether they may be reached, noted for the page of that name.
+    // A name resolved to `addresses`: whether they may be reached, noted for a page of that name.
     bool admitsResolved(const Http::Address& to, bool tunnel, const QList<QHostAddress>& addresses) {
         const bool own = std::any_of(addresses.begin(), addresses.end(), Http::OnOwnNetwork);
         const QMutexLocker lock(&mutex);
-        if (own)
-            ownNames.insert(to.host.toLower(), true);
-        return !own || isAsked(to, tunnel) || ownReachable(to.host);
+        const bool admitted = !own || isAsked(to, tunnel) || ownReachable();
+        // Only where a request went counts: one refused says nothing of where a page comes from.
+        if (admitted && !ownNames.contains(to.host.toLower()))
+            ownNames.insert(to.host.toLower(), own);
+        return admitted;
     }
 };
 
@@ -469,6 +473,7 @@ EngineDoor* EngineDoor::Open() {
         QMetaObject::invokeMethod(
             hall, [hall, &port] { port = hall->listen(); }, Qt::BlockingQueuedConnection);
         opened->m_state->port = port;
+        opened->m_state->thread = thread;
         opened->m_state->hall = hall;
         return opened;
     }();

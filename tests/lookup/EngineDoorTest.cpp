@@ -163,9 +163,17 @@ TEST_F(EngineDoorTest, ANameResolvedToTheOwnNetworkIsRefused) {
     EXPECT_EQ(refused->refusal, EngineDoor::Refusal::OwnNetwork);
     EXPECT_FALSE(tunnel(name.toLatin1() + ':' + port).startsWith("HTTP/1.1 200"));
     EXPECT_EQ(server.connectionCount(), 0);
-    // Its own page keeps it.
-    door->SetPages({QUrl("http://" + name + ":" + port + "/page")});
+    // What a page from elsewhere asked for says nothing of where a page of that name comes from: a
+    // page of it counts as on the member's machine once its own document came from there, which he
+    // asked for, and then keeps its host.
+    const QUrl page("http://" + name + ":" + port + "/page");
+    door->SetPages({page});
+    EXPECT_FALSE(get(target).contains("reached"));
+    door->SetPages({page}, page);
+    EXPECT_TRUE(get("http://" + name.toLatin1() + ':' + port + "/page").contains("reached"));
+    door->SetPages({page});
     EXPECT_TRUE(get(target).contains("reached"));
+    EXPECT_EQ(server.requests().size(), 2);
 }
 
 // A page on the member's machine keeps its own host, and so does the load he asked for himself
