@@ -95,7 +95,8 @@ struct EngineDoor::State {
 
     // Whether the own network may be reached now: every page in play is there itself.
     bool ownReachable() const {
-        return std::none_of(pages.begin(), pages.end(), [this](const Page& p) { return pageFromElsewhere(p); });
+        return std::none_of(pages.begin(), pages.end(),
+                            [this](const Page& p) { return pageFromElsewhere(p); });
     }
 
     // A name resolved to `addresses`: whether they may be reached, noted for a page of that name.
