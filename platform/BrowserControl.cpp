@@ -242,8 +242,9 @@ bool BrowserControl::proxyReady() {
     if (!QNetworkProxyFactory::usesSystemConfiguration())
         QNetworkProxyFactory::setUseSystemConfiguration(true);
     // The door takes the proxy whole (address, name and password) for the next request; the engine
-    // and its history stay.
-    EngineDoor::Open()->SetRoute(*proxy);
+    // and its history stay. Without a door the engine is not started at all (Available).
+    if (EngineDoor* door = EngineDoor::Open())
+        door->SetRoute(*proxy);
     return true;
 }
 

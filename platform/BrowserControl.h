@@ -3,7 +3,6 @@
 #include "platform/BrowserEngine.h"
 
 #include <QNetworkProxy>
-#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -24,9 +23,11 @@ class QStackedLayout;
 // Every address it loads passes the one parse (Http::ParseAddress), read as the desktop's browser
 // reads it: a navigation of any kind and every request of its pages, their new windows and their
 // workers; one refused is never sent, never enters the history and is never loaded again by
-// Refresh, Back or Forward. Every load goes through the member's proxy, read right before it, and
-// nothing leaves past it (no UDP of WebRTC). What did not load is told in the view, by its cause
-// and address, over the page shown before it, to which Back returns.
+// Refresh, Back or Forward. Everything the engine sends passes the program's door (EngineDoor),
+// which reads it by the same parse and hands it on to the member's proxy, read right before each
+// load; nothing leaves past it (no UDP of WebRTC), and no page from elsewhere reaches the member's
+// own machine or network. What did not load is told in the view, by its cause and address, over
+// the page shown before it, to which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
