@@ -16,6 +16,24 @@
 
 namespace {
 
+// Whether what the door refused at `address` (an address, or a tunnel's "host:port") is what the
+// engine failed to load at `url`, or could be: one the program's URL cannot hold the engine names
+// by no address at all.
+bool refusedFor(const QString& address, const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return true;
+    const Http::Address refused =
+        Http::ParseAddress(address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
+    QString host = refused.host;
+    if (host.startsWith(u'['))
+        host = host.mid(1, host.size() - 2);
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QByteArray ace = QUrl::toAce(host);
+    return (ace.isEmpty() ? host : QString::fromLatin1(ace)).compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) ==
+               0 &&
+           refused.port == port;
+}
+
 // The view's library, loaded once; null until it is, or when it cannot be.
 BrowserEngine::Create& createView() {
     static BrowserEngine::Create create = nullptr;
@@ -135,7 +153,8 @@ bool BrowserControl::engine() {
         // the door's cause, with the address as the request named it.
         QString address = failure == Failure::Refused ? url.toString() : text;
         if (failure == Failure::NoAnswer) {
-            if (const auto refused = EngineDoor::Open()->RefusedSince(m_doorSerial)) {
+            if (const auto refused = EngineDoor::Open()->RefusedSince(m_doorSerial);
+                refused && refusedFor(refused->address, url)) {
                 address = refused->address;
                 switch (refused->refusal) {
                 case EngineDoor::Refusal::NoAddress:

@@ -271,6 +271,30 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
     expectNothingReached();
 }
 
+// What the door refuses the page still shown is not told as the cause of another page's failure.
+TEST_F(LinkBrowserDoorTest, ARefusalOfThePageShownIsNotToldForAnotherPage) {
+    LoopbackHttpServer::Response garbage;
+    // A body that is not what its header says it is: the load fails after the door carried it.
+    garbage.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nContent-Length: 9\r\n\r\nnot gzip!";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/garbage")
+            return garbage;
+        return LoopbackHttpServer::text("<body>busy<script>setInterval(function() { new Image().src = 'http://" +
+                                        own() + "/' + Date.now(); }, 5);</script></body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/busy", "http://remote.example/garbage"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "busy");
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    const QString message = dialog.WebBrowser1->Message();
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.contains(own())) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("http://remote.example/garbage")) << message.toStdString();
+    expectNothingReached();
+}
+
 // A proxy changed in the settings while the link browser is open is used whole for the next load,
 // its new password included; Back and Forward keep the pages the member went through.
 TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) {
