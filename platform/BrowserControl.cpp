@@ -22,15 +22,15 @@ namespace {
 bool refusedFor(const QString& address, const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
         return true;
-    const Http::Address refused =
-        Http::ParseAddress(address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
+    const Http::Address refused = Http::ParseAddress(
+        address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
     QString host = refused.host;
     if (host.startsWith(u'['))
         host = host.mid(1, host.size() - 2);
     const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
     const QByteArray ace = QUrl::toAce(host);
-    return (ace.isEmpty() ? host : QString::fromLatin1(ace)).compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) ==
-               0 &&
+    return (ace.isEmpty() ? host : QString::fromLatin1(ace))
+                   .compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0 &&
            refused.port == port;
 }
 

@@ -275,12 +275,14 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
 TEST_F(LinkBrowserDoorTest, ARefusalOfThePageShownIsNotToldForAnotherPage) {
     LoopbackHttpServer::Response garbage;
     // A body that is not what its header says it is: the load fails after the door carried it.
-    garbage.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nContent-Length: 9\r\n\r\nnot gzip!";
+    garbage.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nContent-Length: "
+                  "9\r\n\r\nnot gzip!";
     proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
         if (request.path() == "/garbage")
             return garbage;
-        return LoopbackHttpServer::text("<body>busy<script>setInterval(function() { new Image().src = 'http://" +
-                                        own() + "/' + Date.now(); }, 5);</script></body>");
+        return LoopbackHttpServer::text(
+            "<body>busy<script>setInterval(function() { new Image().src = 'http://" + own() +
+            "/' + Date.now(); }, 5);</script></body>");
     });
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({"http://remote.example/busy", "http://remote.example/garbage"});
