@@ -249,8 +249,15 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     const QString paragraph = QStringLiteral("\n\n");
     QString cause;
     switch (failure) {
+    // A refused address is told as the page wrote it, also one that no URL can hold.
     case BrowserControl::Failure::Refused:
-        cause = Http::StatusText("ErrNoWebAddress") + paragraph + address;
+        cause = Http::StatusText("ErrNoWebAddress") + paragraph + (text.isEmpty() ? address : line(text));
+        break;
+    case BrowserControl::Failure::OwnNetwork:
+        cause = Http::StatusText("ErrOwnNetwork") + paragraph + line(text);
+        break;
+    case BrowserControl::Failure::LeavesTls:
+        cause = Http::StatusText("ErrLeavesTls") + paragraph + line(text);
         break;
     case BrowserControl::Failure::RedirectRefused:
         cause = (text.isEmpty()

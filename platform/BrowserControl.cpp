@@ -1,11 +1,13 @@
 #include "platform/BrowserControl.h"
 
+#include "platform/EngineDoor.h"
 #include "platform/HttpAddress.h"
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
+#include <QNetworkProxyFactory>
 #include <QPrinter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -13,6 +15,24 @@
 #include <unistd.h>
 
 namespace {
+
+// Whether what the door refused at `address` (an address, or a tunnel's "host:port") is what the
+// engine failed to load at `url`, or could be: one the program's URL cannot hold the engine names
+// by no address at all.
+bool refusedFor(const QString& address, const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return true;
+    const Http::Address refused = Http::ParseAddress(
+        address.contains(QLatin1String("://")) ? address : QStringLiteral("http://") + address);
+    QString host = refused.host;
+    if (host.startsWith(u'['))
+        host = host.mid(1, host.size() - 2);
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    const QByteArray ace = QUrl::toAce(host);
+    return (ace.isEmpty() ? host : QString::fromLatin1(ace))
+                   .compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0 &&
+           refused.port == port;
+}
 
 // The view's library, loaded once; null until it is, or when it cannot be.
 BrowserEngine::Create& createView() {
@@ -29,18 +49,25 @@ bool BrowserControl::Available() {
     // run as root (as in a container) it runs without the sandbox, and only then.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // A page's WebRTC sends no UDP but through the member's proxy, which carries none: past it, a
-    // page would learn his own address and reach hosts the one parse never read. The engine reads
-    // its flags when it starts; this one follows those of his environment, and so holds over them.
-    static const bool webRtcThroughProxy = [] {
+    // Everything the engine sends goes through the program's door (EngineDoor), also what it would
+    // send to this machine past every proxy, and a page's WebRTC sends no UDP but through that
+    // proxy, which carries none: past it, a page would learn the member's own address and reach
+    // hosts the one parse never read. The engine reads its flags when it starts; these follow
+    // those of his environment, and so hold over them.
+    EngineDoor* door = EngineDoor::Open();
+    if (!door)
+        return false;
+    static const bool throughTheDoor = [door] {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
         if (!flags.isEmpty())
             flags += ' ';
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                flags + "--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+                flags + "--proxy-server=http://127.0.0.1:" + QByteArray::number(door->Port()) +
+                    " --proxy-bypass-list=<-loopback>"
+                    " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
         return true;
     }();
-    Q_UNUSED(webRtcThroughProxy);
+    Q_UNUSED(throughTheDoor);
     static QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTrevaBrowser.so"));
     if (!library.load())
         return false;
@@ -49,13 +76,10 @@ bool BrowserControl::Available() {
 }
 
 bool BrowserControl::Admits(const QUrl& url) {
-    // A WebSocket opens with an HTTP request to its http(s) twin, which the parse reads.
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
-        QUrl twin = url;
-        twin.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http") : QStringLiteral("https"));
-        return Http::ReadsAsParsed(twin);
-    }
+    // An http address the program's URL cannot hold (a host with "!") is read by the door, which
+    // reads it as the engine writes it, and tells it so: it never leaves the door.
+    if (!url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return true;
     return Http::ReadsAsParsed(url);
 }
 
@@ -84,8 +108,9 @@ bool BrowserControl::engine() {
         return false;
     BrowserEngine::Hooks hooks;
     hooks.admits = &BrowserControl::Admits;
-    hooks.mayRedirect = &Http::MayRedirect;
+    hooks.navigates = [](const QUrl& url) { EngineDoor::Open()->AddPage(url); };
     hooks.started = [this] {
+        m_doorSerial = EngineDoor::Open()->NextSerial();
         m_busy = true;
         m_loading = true;
     };
@@ -98,6 +123,7 @@ bool BrowserControl::engine() {
         // The address of every page shown, a part of the page ("#...") included.
         m_committed = url;
         m_location = url;
+        EngineDoor::Open()->SetPages({url});
         // A page shown after a refusal (a link of the page followed, the page's own move) is what
         // the browser holds now: the refusal before it is over.
         m_addressRefused = false;
@@ -114,6 +140,7 @@ bool BrowserControl::engine() {
             m_committed = m_view->Url();
             uncover();
         }
+        EngineDoor::Open()->SetPages({m_committed});
         // A load stopped, or one that gave a download a page asked for, leaves the page shown.
         if (!covered() && !m_committed.isEmpty())
             m_location = m_committed;
@@ -122,9 +149,37 @@ bool BrowserControl::engine() {
     hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
         // Told over the page before it until the text arrives (ShowMessage).
         ShowMessage(QString());
+        // A request the door did not carry fails in the engine as one that found no server: told by
+        // the door's cause, with the address as the request named it.
+        QString address = failure == Failure::Refused ? url.toString() : text;
+        if (failure == Failure::NoAnswer) {
+            if (const auto refused = EngineDoor::Open()->RefusedSince(m_doorSerial);
+                refused && refusedFor(refused->address, url)) {
+                address = refused->address;
+                switch (refused->refusal) {
+                case EngineDoor::Refusal::NoAddress:
+                    failure = Failure::Refused;
+                    break;
+                case EngineDoor::Refusal::OwnNetwork:
+                    failure = Failure::OwnNetwork;
+                    break;
+                case EngineDoor::Refusal::LeavesTls:
+                    failure = Failure::LeavesTls;
+                    break;
+                case EngineDoor::Refusal::ProxyLogin:
+                    failure = Failure::LoginRefused;
+                    code = 407;
+                    break;
+                case EngineDoor::Refusal::Unreached:
+                    code = refused->error;
+                    address = text;
+                    break;
+                }
+            }
+        }
         if (failure == Failure::Refused) {
             m_addressRefused = true;
-            m_refusedAddress = url.toString();
+            m_refusedAddress = address;
         }
         if (!url.isEmpty())
             m_location = url;
@@ -135,10 +190,11 @@ bool BrowserControl::engine() {
             m_busy = false;
             m_committed.clear();
         }
-        emit NavigateError(failure, url, ErrorNumber(failure, code), text);
+        emit NavigateError(failure, url, ErrorNumber(failure, code), address);
     };
     m_view.reset(createView()(this, std::move(hooks)));
-    m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
+    // The engine's login at the door, which no other process of the machine knows.
+    m_view->SetProxyLogin(EngineDoor::Open()->User(), EngineDoor::Open()->Password());
     m_stack->addWidget(m_view->Widget());
     return true;
 }
@@ -199,26 +255,15 @@ bool BrowserControl::proxyReady() {
     m_proxyRefused = !proxy;
     if (!proxy)
         return false;
-    // The engine would answer every demand of the proxy with the application proxy's name and
-    // password by itself, again at each refusal: the view tries them, once a load.
-    QNetworkProxy route = *proxy;
-    route.setUser(QString());
-    route.setPassword(QString());
-    m_proxyLogin = {proxy->user(), proxy->password()};
-    if (QNetworkProxy::applicationProxy() != route) {
-        QNetworkProxy::setApplicationProxy(route);
-        // The engine reads the proxy when a view's profile begins: a view of its own begins, which
-        // holds nothing yet. The one before goes as every view goes, once the engine has done what
-        // it still prints or reads of its page.
-        if (m_view) {
-            m_view.reset();
-            m_committed.clear();
-            engine();
-            uncover();
-        }
-    }
-    if (m_view)
-        m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
+    // The engine takes the flags that lead it to the door only while Qt reads the system's proxy
+    // configuration, over which they precede; an application proxy set meanwhile would lead it
+    // past the door. (Every other road of the program names its proxy itself.)
+    if (!QNetworkProxyFactory::usesSystemConfiguration())
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // The door takes the proxy whole (address, name and password) for the next request; the engine
+    // and its history stay. Without a door the engine is not started at all (Available).
+    if (EngineDoor* door = EngineDoor::Open())
+        door->SetRoute(*proxy);
     return true;
 }
 
@@ -235,7 +280,16 @@ void BrowserControl::Navigate(const QString& url) {
         return;
     }
     m_busy = true;
+    ask(target);
     m_view->Load(target);
+}
+
+void BrowserControl::ask(const QUrl& target) {
+    // The page shown stays in play until the one asked for is shown; the member's own choice is
+    // carried whatever page he leaves.
+    EngineDoor* door = EngineDoor::Open();
+    m_doorSerial = door->NextSerial();
+    door->SetPages({m_committed, target}, target);
 }
 
 void BrowserControl::refuse(const QString& address) {
@@ -286,12 +340,12 @@ void BrowserControl::GoForward() {
 
 void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
-    // A proxy changed since began a new history, which holds no step to take: the page is loaded
-    // anew. One that cannot be reached is told by the load.
-    if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
+    // A proxy that cannot be reached is told by the load.
+    if (!proxyReady())
         return Navigate(to.toString(QUrl::FullyEncoded));
     m_addressRefused = false;
     m_busy = true;
+    ask(to);
     // A step to an entry of the same address may load nothing (one a page's script made): it is
     // complete at once, and a load it does begin is followed as any other.
     const bool sameAddress = to == m_committed;
@@ -309,6 +363,7 @@ void BrowserControl::Refresh() {
     if (!m_view || !proxyReady() || covered() || m_committed != m_location)
         return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString(QUrl::FullyEncoded));
     m_busy = true;
+    ask(m_committed);
     m_view->Reload();
 }
 

@@ -3,7 +3,6 @@
 #include "platform/BrowserEngine.h"
 
 #include <QNetworkProxy>
-#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -24,9 +23,11 @@ class QStackedLayout;
 // Every address it loads passes the one parse (Http::ParseAddress), read as the desktop's browser
 // reads it: a navigation of any kind and every request of its pages, their new windows and their
 // workers; one refused is never sent, never enters the history and is never loaded again by
-// Refresh, Back or Forward. Every load goes through the member's proxy, read right before it, and
-// nothing leaves past it (no UDP of WebRTC). What did not load is told in the view, by its cause
-// and address, over the page shown before it, to which Back returns.
+// Refresh, Back or Forward. Everything the engine sends passes the program's door (EngineDoor),
+// which reads it by the same parse and hands it on to the member's proxy, read right before each
+// load; nothing leaves past it (no UDP of WebRTC), and no page from elsewhere reaches the member's
+// own machine or network. What did not load is told in the view, by its cause and address, over
+// the page shown before it, to which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
@@ -39,8 +40,9 @@ public:
     // Whether the engine's library can be loaded; loads it. The engine's sandbox stays on, except
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
-    // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
-    // a host, no user information) and the engine reads alike; a WebSocket's as its http(s) twin.
+    // Whether the page may go to an address: what Http::ParseAddress reads (http or https, a host,
+    // no user information) and the engine reads alike. One the program's URL cannot hold is left
+    // to the door (EngineDoor), which reads every request of the engine as it is written.
     static bool Admits(const QUrl& url);
 
     // The member's proxy, asked right before every load: no value is a proxy setting that names
@@ -99,6 +101,8 @@ private:
     bool engine();
     bool proxyReady();
     void refuse(const QString& address);
+    // Tells the door the page the member asked for, beside the one shown.
+    void ask(const QUrl& target);
     // Goes back or forward in the history.
     void walk(bool back);
     void complete();
@@ -111,7 +115,6 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
-    QPair<QString, QString> m_proxyLogin; // the member's name and password for his proxy
     QUrl m_location;
     QString m_refusedAddress;
     bool m_addressRefused = false;
@@ -121,4 +124,5 @@ private:
     QUrl m_committed;
     bool m_busy = false;    // a load was asked or runs
     bool m_loading = false; // the engine loads a document
+    quint64 m_doorSerial = 0; // the door's refusals from this on belong to the load that runs
 };

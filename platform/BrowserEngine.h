@@ -26,14 +26,19 @@ enum class Failure {
     Certificate,     // the server's certificate was not trusted; the page was never shown (its number)
     NotShown,        // a file the view does not show (a download the member asked); the desktop's browser may
     ProcessEnded,    // the page's process crashed or was ended
+    // The program's door refused it (never told by the view): a page from elsewhere asked for the
+    // member's own machine or network, or a secure page for an address in the clear.
+    OwnNetwork,
+    LeavesTls,
 };
 
 struct Hooks {
-    // The one reading of an address: whether the engine may load or request it. Asked for every
-    // navigation (a row, a link, a redirect, a script, a new window) and every request of a page.
+    // The one reading of an address: whether the page may go there. Asked for every navigation of
+    // the page (a row, a link, a redirect, a script, a new window); every request of the network
+    // passes the program's door besides.
     std::function<bool(const QUrl&)> admits;
-    // Whether the page's load may go on from one address to the one its server redirects to.
-    std::function<bool(const QUrl& from, const QUrl& to)> mayRedirect;
+    // A navigation of the page itself (a link, a script, a form, a redirect) is about to begin.
+    std::function<void(const QUrl&)> navigates;
     std::function<void()> started;
     std::function<void(int percent)> progress;
     // The address of the page shown changed, also within the page ("#part").
@@ -53,7 +58,7 @@ class View {
 public:
     virtual ~View() = default;
     virtual QWidget* Widget() = 0;
-    // The name and password the member gave for his proxy, tried once a load when it asks.
+    // The name and password for the engine's proxy, tried once a load when it asks.
     virtual void SetProxyLogin(const QString& user, const QString& password) = 0;
     virtual void Load(const QUrl& url) = 0;
     virtual void Back() = 0;

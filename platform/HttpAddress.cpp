@@ -191,6 +191,39 @@ bool MayRedirect(const QUrl& from, const QUrl& to) {
                                  to.scheme().compare(u"https", Qt::CaseInsensitive) == 0);
 }
 
+bool OnOwnNetwork(const QHostAddress& address) {
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped) {
+        const auto in = [v4](quint32 network, int bits) {
+            return (v4 >> (32 - bits)) == (network >> (32 - bits));
+        };
+        return in(0x00000000, 8) ||  // 0.0.0.0/8: this host
+               in(0x0A000000, 8) ||  // 10/8
+               in(0x64400000, 10) || // 100.64/10: shared by a provider's network
+               in(0x7F000000, 8) ||  // 127/8
+               in(0xA9FE0000, 16) || // 169.254/16
+               in(0xAC100000, 12) || // 172.16/12
+               in(0xC0A80000, 16) || // 192.168/16
+               v4 == 0xFFFFFFFF;
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return false;
+    return address.isLoopback() || address == QHostAddress(QHostAddress::AnyIPv6) || address.isLinkLocal() ||
+           address.isSiteLocal() || address.isUniqueLocalUnicast();
+}
+
+bool NamesOwnNetwork(const QString& host) {
+    QString name = host.toLower();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    if (const QHostAddress number(name); !number.isNull())
+        return OnOwnNetwork(number);
+    while (name.endsWith(u'.'))
+        name.chop(1);
+    return name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost"));
+}
+
 void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
                     std::function<void(const QUrl&)> refused) {
     QObject::connect(reply, &QNetworkReply::redirected, context,

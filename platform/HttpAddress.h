@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QHostAddress;
 class QNetworkReply;
 class QObject;
 
@@ -59,5 +60,13 @@ bool MayRedirect(const QUrl& from, const QUrl& to);
 // fetched. The check lives as long as `context`.
 void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
                     std::function<void(const QUrl&)> refused);
+
+// Whether an address lies on the member's own machine or his own network, where a page from
+// elsewhere must reach nothing: loopback, link-local, private and shared ranges, the unspecified
+// address (which reaches this machine), the broadcast, and an IPv6 form of any of them.
+bool OnOwnNetwork(const QHostAddress& address);
+// Whether a host as ParseAddress reads it names the member's own machine or network by itself: an
+// address on it, or "localhost" and the names below it, which never leave the machine.
+bool NamesOwnNetwork(const QString& host);
 
 } // namespace Http

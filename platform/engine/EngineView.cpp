@@ -24,8 +24,9 @@
 #include <utility>
 
 // The link browser's view on the web engine: pages are fetched, parsed, laid out and scripted in
-// the engine's own processes, never in the program's. Every address the engine would load or
-// request is first read by the program's one parse (Hooks::admits).
+// the engine's own processes, never in the program's. Every address the page itself would go to is
+// first read by the program's one parse (Hooks::admits); every request of the network passes the
+// program's door, which reads it by the same parse.
 namespace {
 
 using BrowserEngine::Failure;
@@ -49,20 +50,31 @@ QWebEngineProfile* newProfile(QObject* parent) {
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
     // Nothing is fetched that the member did not choose: no icon of the site.
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // A page of the history is fetched again when it is shown again, through the member's proxy as
+    // it is then; none is kept from a route he has left.
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
     return profile;
 }
 
-// What a page fills itself (a frame of its own markup, its data, an object it made) reaches nothing
-// that the parse could read.
+// What a page fills itself (a frame of its data, an object it made) reaches nothing that the parse
+// could read. (A frame of its own markup or an empty one is made in the page's process, which asks
+// nothing for it.)
 bool filledByPage(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
-           (scheme == QLatin1String("about") &&
-            (url.path() == QLatin1String("srcdoc") || url.path() == QLatin1String("blank")));
+    return scheme == QLatin1String("data") || scheme == QLatin1String("blob");
+}
+
+// What a page asks of the network (http, https, a WebSocket) passes the program's door, which reads it
+// by the one parse, every redirect hop too.
+bool forTheDoor(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
 }
 
 // Every request the profile makes (a page, its redirects, its pictures, scripts and frames, what
-// its scripts ask for, a window it opens, its workers): one the parse refuses is never sent.
+// its scripts ask for, a window it opens, its workers): what goes to the network is left to the
+// door; of anything else, only what the page fills itself is taken.
 class Interceptor : public QWebEngineUrlRequestInterceptor {
 public:
     Interceptor(QObject* parent, std::function<bool(const QWebEngineUrlRequestInfo&)> admits)
@@ -277,13 +289,11 @@ private:
     };
 
     // The page's own address, the first of a load or a redirect from the one before: what the parse
-    // reads, and never from https to http.
-    Refusal admitsPage(const QUrl& url, bool redirect) {
+    // reads. (Where a hop may lead, https never to http, the program's door judges, which every hop
+    // passes.)
+    Refusal admitsPage(const QUrl& url) {
         if (!m_hooks.admits(url))
             return {true, Failure::Refused, url, QString()};
-        if (redirect && !m_hop.isEmpty() && !m_hooks.mayRedirect(m_hop, url))
-            return {true, Failure::RedirectRefused, m_hop, url.toString()};
-        m_hop = url;
         return {};
     }
 
@@ -293,17 +303,23 @@ private:
         m_profile = newProfile(nullptr);
         m_page = new Page(m_profile, m_view, [this](const QUrl& url, bool redirect, bool mainFrame) {
             if (!mainFrame)
-                return filledByPage(url) || m_hooks.admits(url);
-            const Refusal refusal = admitsPage(url, redirect);
-            if (!refusal.refused)
+                return filledByPage(url) || forTheDoor(url);
+            Q_UNUSED(redirect);
+            const Refusal refusal = admitsPage(url);
+            if (!refusal.refused) {
+                m_hooks.navigates(url);
                 return true;
+            }
             // Refused before it began: told at once. The engine may yet begin a load for it and end
             // it, which then ends it; one it did not begin ends here.
             m_refusalTold = true;
             QTimer::singleShot(0, m_listener, [this, refusal] {
                 tell(refusal);
-                if (!m_page->isLoading() && std::exchange(m_refusalTold, false))
+                if (!m_page->isLoading() && std::exchange(m_refusalTold, false)) {
                     m_hooks.finished(false);
+                    // The engine may still say that the load of a hop it refused ended.
+                    m_refusalEnded = refusal.url;
+                }
             });
             return false;
         });
@@ -312,9 +328,8 @@ private:
         m_interceptor = new Interceptor(m_profile, [this](const QWebEngineUrlRequestInfo& info) {
             const QUrl url = info.requestUrl();
             if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-                return filledByPage(url) || m_hooks.admits(url);
-            const Refusal refusal =
-                admitsPage(url, info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+                return filledByPage(url) || forTheDoor(url);
+            const Refusal refusal = admitsPage(url);
             // Told when the load it belongs to fails.
             if (refusal.refused)
                 m_refusal = refusal;
@@ -393,6 +408,7 @@ private:
             return m_hooks.started();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             m_refusalTold = false;
+            m_refusalEnded.clear();
             // A page's own move to what the engine shows without a request (a meta refresh to
             // "about:blank"): the page shown is none the parse reads.
             if (!m_hooks.admits(info.url())) {
@@ -404,9 +420,12 @@ private:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
         }
-        // The end of a navigation refused before it began, which has been told.
+        // The end of a navigation refused before it began, which has been told, and ended unless
+        // the engine ends it only now.
         if (std::exchange(m_refusalTold, false))
             return m_hooks.finished(false);
+        if (!m_refusalEnded.isEmpty() && std::exchange(m_refusalEnded, QUrl()) == info.url())
+            return;
         // A server's own page for an error (a 404, a proxy's 502) is a page like any other: the
         // member sees what the server sent. One that asks for a login is told as refused.
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
@@ -465,13 +484,13 @@ private:
     Page* m_page = nullptr;
     Interceptor* m_interceptor = nullptr;
     Refusal m_refusal;
-    QUrl m_hop;             // the page's address last admitted: where a redirect comes from
     int m_loginRefused = 0; // 401 or 407: the login the load asked for and was not given
     QString m_proxyUser;
     QString m_proxyPassword;
     int m_certificateError = 0;
     bool m_downloadTold = false;
     bool m_refusalTold = false;
+    QUrl m_refusalEnded; // a refused navigation told and ended, whose load the engine may yet end
     bool m_proxyAsked = false;
     bool m_loadAsked = false;   // the member asked for the load that begins next
     bool m_loadIsAsked = false; // and for the load that runs

@@ -184,9 +184,9 @@ TEST_F(LinkBrowserRequestsTest, AnAddressIsReadAsTheDesktopsBrowserReadsIt) {
         EXPECT_EQ(request.url().host(QUrl::FullyEncoded), "xn--bcher-kva.de");
 }
 
-// A frame whose content the page gives itself (its own markup, data, an object it made) reaches
-// nothing and loads; a WebSocket is asked of its server as its http twin.
-TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketIsReadAsItsHttpTwin) {
+// A frame whose content the page gives itself (its own markup, data, an object it made, an empty
+// page) reaches nothing and loads; a WebSocket reaches its server through the program's door.
+TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketReachesItsServer) {
     const QByteArray reports = "<script>parent.postMessage(document.body.id, \"*\")</script>";
     server.route("/frames",
                  LoopbackHttpServer::text(
@@ -204,12 +204,17 @@ TEST_F(LinkBrowserRequestsTest, FramesThePageFillsLoadAndAWebSocketIsReadAsItsHt
                      QByteArray(reports).replace("</script>", "<\\/script>") +
                      "</body>'], {type: 'text/html'}));"
                      "document.body.appendChild(f);"
+                     // A frame led to "about:blank" is the page's own again: its document is the page's.
+                     "var b = document.createElement('iframe'); var step = 0;"
+                     "b.onload = function() { if (step++ == 0) { b.src = 'about:blank'; return; }"
+                     " try { b.contentDocument.body; onmessage({data: 'blank'}); } catch (e) {} };"
+                     "b.src = 'data:text/html,<body>before</body>'; document.body.appendChild(b);"
                      "new WebSocket('ws://' + location.host + '/socket');</script></body>"));
     server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::notFound(); });
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({url("/frames")});
     openAtTheFirstRow(dialog);
-    EXPECT_TRUE(titled(dialog, "blob data srcdoc"))
+    EXPECT_TRUE(titled(dialog, "blank blob data srcdoc"))
         << runInPage(dialog, "document.title").toString().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -297,10 +302,11 @@ TEST_F(LinkBrowserRequestsTest, ANewWindowAndEveryWorkerAreCheckedAsThePage) {
     EXPECT_TRUE(refusedRequests().isEmpty()) << refusedRequests().join(' ').toStdString();
 }
 
-// An https page never leads to plain http: its redirect there is refused and told, nothing is asked
-// of the plain server; one to another https page is followed. The engine trusts an authority only
-// through the certificate store below the home folder, which it reads when it starts: a run of this
-// test of its own, with a home folder whose store trusts the test authority, loads the pages.
+// An https page never leads to plain http: its redirect there and its form posted there are refused
+// and told, nothing is asked of the plain server; a redirect to another https page is followed. The engine
+// trusts an authority only through the certificate store below the home folder, which it reads when it
+// starts: a run of this test of its own, with a home folder whose store trusts the test authority, loads the
+// pages.
 TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     if (!qEnvironmentVariableIsSet("TREVA_TEST_AUTHORITY_TRUSTED")) {
         const QString certutil = QStandardPaths::findExecutable("certutil");
@@ -339,18 +345,25 @@ TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     secure.route("/page", LoopbackHttpServer::text("<body>secure</body>"));
     secure.route("/down", LoopbackHttpServer::redirect(302, url("/plain").toLatin1()));
     secure.route("/along", LoopbackHttpServer::redirect(302, (secure.origin() + "/page").toLatin1()));
+    secure.route("/form",
+                 LoopbackHttpServer::text("<body><form method=post action=\"" + url("/plain").toLatin1() +
+                                          "\"><input name=q value=secret></form>"
+                                          "<script>document.forms[0].submit();</script></body>"));
     server.route("/plain", LoopbackHttpServer::text("<body>plain</body>"));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode =
-        entries({secure.origin() + "/page", secure.origin() + "/down", secure.origin() + "/along"});
+    dialog.EnginesNode = entries({secure.origin() + "/page", secure.origin() + "/down",
+                                  secure.origin() + "/along", secure.origin() + "/form"});
     openAtTheFirstRow(dialog);
     // The authority is trusted: what follows is no certificate's refusal.
     EXPECT_EQ(pageText(dialog), "secure");
+    const QString leaves = Http::StatusText("ErrLeavesTls") + "\n\n" + url("/plain");
     choose(dialog, 1);
-    EXPECT_EQ(dialog.WebBrowser1->Message(),
-              Http::StatusText("ErrRedirectLeavesTls").replace("{v1}", url("/plain")) + "\n\n" +
-                  secure.origin() + "/down");
+    EXPECT_EQ(dialog.WebBrowser1->Message(), leaves);
     EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    // The page's own form, which its script submits.
+    chooseRow(dialog, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == leaves; }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
     choose(dialog, 2);
     EXPECT_EQ(pageText(dialog), "secure");
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), secure.origin() + "/page");
@@ -448,7 +461,8 @@ TEST_F(LinkBrowserRequestsTest, ALoginIsTriedAtMostOnceALoad) {
     QStringList logins;
     for (const LoopbackHttpServer::Request& request : proxy.requests())
         logins << QString::fromLatin1(request.header("Proxy-Authorization"));
-    EXPECT_EQ(logins, QStringList({"", "Basic " + QByteArray("me:wrong").toBase64()}));
+    // Given with the request, as every road of the program gives them.
+    EXPECT_EQ(logins, QStringList({"Basic " + QByteArray("me:wrong").toBase64()}));
     EXPECT_EQ(dialog.WebBrowser1->Message(),
               Http::StatusText("AuthForProxy") + "\n\n" + "http://dict.leo.example/house");
     EXPECT_EQ(told.count(), 1);

@@ -590,7 +590,7 @@ TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
 }
 
 // Back and Forward after the member changed his proxy load their page anew through the new one (the
-// change began a new history), and each load ends.
+// engine keeps no page fetched the old way), and each load ends.
 TEST_F(ResultViewersTest, BackAndForwardAfterAProxyChangeLoadTheirPageThroughTheNewProxy) {
     const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
         return LoopbackHttpServer::text("<body>" + request.path().toUtf8() + "</body>");
@@ -663,7 +663,7 @@ TEST_F(ResultViewersTest, ThePageShownIsHandedOnWithTheBlankAtItsEnd) {
     QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
     EXPECT_EQ(opened, rows);
 
-    // Each proxy change begins a new history, which loads the page anew.
+    // After each proxy change a page of the history is fetched anew, through the new proxy.
     useProxy("127.0.0.1", QString::number(changed.port()));
     QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
     waitForPage(dialog);

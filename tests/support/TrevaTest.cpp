@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkProxy>
 #include <QUrl>
 
 #include <cerrno>
@@ -47,8 +46,6 @@ void TrevaTest::SetUp() {
 }
 
 void TrevaTest::TearDown() {
-    // The link browser sets the member's proxy for the whole process.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     TextElements::ResetState();
     Language::ResetLanguageTable();
     Unattended::Reset();

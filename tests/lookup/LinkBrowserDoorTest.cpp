@@ -1,0 +1,344 @@
+#include "lookup/MiniBrowser.h"
+
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/BrowserControl.h"
+#include "tests/lookup/LinkBrowserDriver.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/Http.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <algorithm>
+
+namespace {
+
+using namespace LinkBrowserDriver;
+
+// Pages of a name only the member's proxy reaches, as pages from elsewhere come, and what they ask
+// of the member's own machine: everything the engine sends passes the program's door.
+class LinkBrowserDoorTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ASSERT_TRUE(proxy.listen());
+        ASSERT_TRUE(listener.listen());
+        listener.setHandler(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("mine"); });
+        hasSix = six.listen(QHostAddress::LocalHostIPv6, 0);
+        ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
+        useProxy("127.0.0.1", QString::number(proxy.port()));
+    }
+
+    QDomElement entries(const QStringList& addresses) {
+        QDomDocument doc;
+        QDomElement internet = doc.createElement("internet");
+        doc.appendChild(internet);
+        for (const QString& address : addresses) {
+            QDomElement site = doc.createElement("site");
+            site.setAttribute("url", address);
+            internet.appendChild(site);
+        }
+        docs << doc;
+        return internet;
+    }
+
+    QByteArray own() const { return "127.0.0.1:" + QByteArray::number(listener.port()); }
+
+    // The addresses on the member's machine and network a page asks for, by number and by name.
+    QList<QByteArray> ownOrigins() const {
+        const QByteArray port = QByteArray::number(listener.port());
+        QList<QByteArray> origins = {"http://127.0.0.1:" + port, "http://localhost:" + port,
+                                     "http://10.0.0.1:" + port};
+        if (hasSix)
+            origins << "http://[::1]:" + QByteArray::number(six.serverPort());
+        return origins;
+    }
+
+    // What the proxy was asked for on the member's machine or network, or at the refused host.
+    QStringList ownRequests() const {
+        QStringList asked;
+        for (const LoopbackHttpServer::Request& request : proxy.requests()) {
+            const QString target = QString::fromLatin1(request.target);
+            if (!target.contains(".example") || target.contains("a!b") || target.contains("a%21b"))
+                asked << QString::fromLatin1(request.method) + ' ' + target;
+        }
+        return asked;
+    }
+
+    // Nothing of the page reached the member's machine.
+    void expectNothingReached() {
+        EXPECT_EQ(listener.connectionCount(), 0);
+        EXPECT_FALSE(six.hasPendingConnections());
+        EXPECT_FALSE(udp.hasPendingDatagrams());
+        EXPECT_TRUE(ownRequests().isEmpty()) << ownRequests().join(' ').toStdString();
+    }
+
+    static bool titled(MiniBrowser& dialog, const QString& title, int milliseconds = 15000) {
+        return QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == title; },
+                               milliseconds);
+    }
+
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer listener;
+    QTcpServer six;
+    bool hasSix = false;
+    QUdpSocket udp;
+    QList<QDomDocument> docs;
+};
+
+// Pictures, fetch, XHR and a frame each redirected, once or twice, to an address the parse refuses
+// or to the member's own machine: over several loads, none is sent there.
+TEST_F(LinkBrowserDoorTest, RedirectedRequestsToARefusedAddressAreNeverSent) {
+    const QList<QByteArray> refused = {"http://a!b.example/x", "http://" + own() + "/x",
+                                       "http://localhost:" + QByteArray::number(listener.port()) + "/x"};
+    QByteArray page =
+        "<body>page<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
+    for (int target = 0; target < refused.size(); ++target) {
+        for (const char* hops : {"1", "2"}) {
+            const QByteArray path = "/hop" + QByteArray(hops) + "/" + QByteArray::number(target);
+            page += "left += 3;"
+                    "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                    path +
+                    "/img?' + Date.now();"
+                    "fetch('" +
+                    path +
+                    "/fetch?' + Date.now()).then(one, one);"
+                    "var x = new XMLHttpRequest(); x.onloadend = one; x.open('GET', '" +
+                    path +
+                    "/xhr?' + Date.now());"
+                    "x.send();"
+                    "var f = document.createElement('iframe'); f.src = '" +
+                    path +
+                    "/frame?' + Date.now();"
+                    "document.body.appendChild(f);";
+        }
+    }
+    page += "</script></body>";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        const QString path = request.path();
+        if (path.startsWith("/hop2/"))
+            return LoopbackHttpServer::redirect(302, ("/hop1/" + path.mid(6)).toLatin1());
+        if (path.startsWith("/hop1/"))
+            return LoopbackHttpServer::redirect(302, refused[path.section('/', 2, 2).toInt()]);
+        return LoopbackHttpServer::text(page);
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://site.example/page"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "page");
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        if (load > 0) {
+            QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+            waitForPage(dialog);
+        }
+        EXPECT_TRUE(titled(dialog, "done"))
+            << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+        // A frame that did not load tells its page nothing: the last hop its redirects reach is asked.
+        const auto lastHops = [&](const QString& kind) {
+            return std::count_if(proxy.requests().begin(), proxy.requests().end(),
+                                 [&](const LoopbackHttpServer::Request& r) {
+                                     return r.path().startsWith("/hop1/") && r.path().endsWith(kind);
+                                 });
+        };
+        const auto each = (load + 1) * 2 * refused.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lastHops("/frame") >= each; }, 10000)) << lastHops("/frame");
+        for (const char* kind : {"/img", "/fetch", "/xhr"})
+            EXPECT_GE(lastHops(kind), each) << kind;
+    }
+    expectNothingReached();
+}
+
+// A page from elsewhere reaches nothing on the member's machine or network: not by its pictures, a
+// fetch that posts, a WebSocket, WebRTC's relay over TCP, nor a WebTransport datagram.
+TEST_F(LinkBrowserDoorTest, APageFromElsewhereReachesNothingOnTheMembersMachine) {
+    QByteArray page =
+        "<body>remote<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
+    for (const QByteArray& origin : ownOrigins()) {
+        const QByteArray ws = "ws" + origin.mid(4);
+        page += "left += 3;"
+                "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                origin +
+                "/picture';"
+                "fetch('" +
+                origin +
+                "/post', {method: 'POST', body: 'secret', mode: 'no-cors'}).then(one, one);"
+                "var s = new WebSocket('" +
+                ws + "/socket'); s.onopen = s.onerror = one;";
+    }
+    const QByteArray port = QByteArray::number(listener.port());
+    page += "left += 2;"
+            "var pc = new RTCPeerConnection({iceTransportPolicy: 'relay', iceServers: [{urls: ["
+            "'turn:127.0.0.1:" +
+            port + "?transport=tcp', 'turn:localhost:" + port +
+            "?transport=tcp'],"
+            " username: 'u', credential: 'p'}]});"
+            "pc.createDataChannel('x');"
+            "pc.onicegatheringstatechange = function() { if (pc.iceGatheringState == 'complete') one(); };"
+            "pc.createOffer().then(function(o) { return pc.setLocalDescription(o); });"
+            "try { var t = new WebTransport('https://127.0.0.1:" +
+            QByteArray::number(udp.localPort()) +
+            "/t');"
+            " t.ready.then(one, one); t.closed.catch(function() {}); } catch (e) { one(); }"
+            "try { new WebSocket('ws://a!b.example/socket'); } catch (e) {}"
+            "</script></body>";
+    proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(page); });
+    // A proxy another part of the process sets for itself leads the engine nowhere else.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/page"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "remote");
+    EXPECT_TRUE(titled(dialog, "done", 10000))
+        << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+    expectNothingReached();
+}
+
+// A page from elsewhere that leads to the member's machine (its redirect, its script, a link), or a
+// redirect to an address the parse refuses: told once, in the member's language, with the address
+// as the page wrote it; nothing is sent there.
+TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
+    const QByteArray mine = "http://" + own() + "/mine";
+    const QByteArray named = "http://localhost:" + QByteArray::number(listener.port()) + "/named";
+    const struct {
+        const char* path;
+        LoopbackHttpServer::Response answer;
+        const char* key;
+        QByteArray address;
+    } roads[] = {
+        {"/redirect-own", LoopbackHttpServer::redirect(302, mine), "ErrOwnNetwork", mine},
+        {"/redirect-refused", LoopbackHttpServer::redirect(302, "http://a!b.example/y"), "ErrNoWebAddress",
+         "http://a!b.example/y"},
+        {"/redirect-login", LoopbackHttpServer::redirect(302, "http://me@remote.example/z"),
+         "ErrNoWebAddress", "http://me@remote.example/z"},
+        {"/script-own",
+         LoopbackHttpServer::text("<body>stays<script>setTimeout(function() { location.href = '" + named +
+                                  "'; }, 50);</script></body>"),
+         "ErrOwnNetwork", named},
+        {"/link-own", LoopbackHttpServer::text(halves(mine, mine)), "ErrOwnNetwork", mine},
+    };
+    QStringList addresses;
+    for (const auto& road : roads)
+        addresses << "http://remote.example" + QString(road.path);
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        for (const auto& road : roads)
+            if (request.path() == road.path)
+                return road.answer;
+        return LoopbackHttpServer::notFound();
+    });
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser dialog(nullptr);
+        dialog.EnginesNode = entries(addresses);
+        QSignalSpy told(dialog.WebBrowser1, &BrowserControl::NavigateError);
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+        for (int row = 0; row < addresses.size(); ++row) {
+            const auto& road = roads[row];
+            SCOPED_TRACE(road.path);
+            told.clear();
+            if (row == 0) {
+                open(dialog);
+            } else {
+                chooseRow(dialog, row);
+            }
+            if (QByteArray(road.path) == "/link-own") {
+                waitForPage(dialog);
+                ASSERT_TRUE(clickLink(dialog, 0.5));
+            }
+            const QString expected = Http::StatusText(road.key).replace(u'\r', u'\n') + "\n\n" + road.address;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == expected; }, 10000))
+                << dialog.WebBrowser1->Message().toStdString() << "\n"
+                << expected.toStdString();
+            complete.clear();
+            // Whatever else the engine still says of the load comes at once.
+            QTest::qWait(300);
+            EXPECT_EQ(told.count(), 1);
+            EXPECT_LE(complete.count(), 1);
+            EXPECT_EQ(dialog.WebBrowser1->Message(), expected);
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    expectNothingReached();
+}
+
+// What the door refuses the page still shown is not told as the cause of another page's failure.
+TEST_F(LinkBrowserDoorTest, ARefusalOfThePageShownIsNotToldForAnotherPage) {
+    LoopbackHttpServer::Response garbage;
+    // A body that is not what its header says it is: the load fails after the door carried it.
+    garbage.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Encoding: gzip\r\nContent-Length: "
+                  "9\r\n\r\nnot gzip!";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/garbage")
+            return garbage;
+        return LoopbackHttpServer::text(
+            "<body>busy<script>setInterval(function() { new Image().src = 'http://" + own() +
+            "/' + Date.now(); }, 5);</script></body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/busy", "http://remote.example/garbage"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "busy");
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    const QString message = dialog.WebBrowser1->Message();
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.contains(own())) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("http://remote.example/garbage")) << message.toStdString();
+    expectNothingReached();
+}
+
+// A proxy changed in the settings while the link browser is open is used whole for the next load,
+// its new password included; Back and Forward keep the pages the member went through.
+TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "me"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "old"));
+    proxy.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.path().toLatin1().mid(1) + "</body>");
+    });
+    LoopbackHttpServer second;
+    ASSERT_TRUE(second.listen());
+    second.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>second " + request.path().toLatin1().mid(1) + "</body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), "one");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "new"));
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "two");
+    ASSERT_EQ(proxy.requests().size(), 2);
+    EXPECT_EQ(proxy.requests()[0].header("Proxy-Authorization"), "Basic " + QByteArray("me:old").toBase64());
+    EXPECT_EQ(proxy.requests()[1].header("Proxy-Authorization"), "Basic " + QByteArray("me:new").toBase64());
+    // Another proxy altogether.
+    useProxy("127.0.0.1", QString::number(second.port()));
+    chooseRow(dialog, 2);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "second three");
+    // A page of the history may come from the engine's memory or anew through the proxy now set.
+    for (const char* shown : {"two", "one"}) {
+        QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+        waitForPage(dialog);
+        EXPECT_TRUE(pageText(dialog).endsWith(shown)) << pageText(dialog).toStdString();
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://remote.example/" + QString(shown));
+    }
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoBack());
+    QTest::mouseClick(dialog.CommandButton_Forward, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_TRUE(pageText(dialog).endsWith("two")) << pageText(dialog).toStdString();
+    EXPECT_TRUE(dialog.WebBrowser1->CanGoForward());
+}
+
+} // namespace
