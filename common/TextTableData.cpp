@@ -735,6 +735,8 @@ const Row Group20[] = {
     {"ErrHostNotFound", "The host {v1} was not found: no name server knows it.", "Der Host {v1} wurde nicht gefunden: Kein Namensserver kennt ihn."},
     {"ErrNetworkUnreachable", "The host {v1} cannot be reached from this computer: please check its connection to the network.", "Der Host {v1} ist von diesem Computer aus nicht erreichbar: Bitte prüfen Sie seine Verbindung mit dem Netz."},
     {"ErrProxyFailed", "The proxy could not be reached, or it refused or broke off the connection to {v1}.", "Der Proxy war nicht erreichbar, oder er hat die Verbindung mit {v1} abgelehnt oder abgebrochen."},
+    {"ErrNotUnpacked", "The response came packed, and its packed data end early or are damaged: it could not be unpacked whole.", "Die Antwort kam gepackt, und ihre gepackten Daten enden vorzeitig oder sind beschädigt: Sie konnte nicht vollständig entpackt werden."},
+    {"ErrUnpacksTooLarge", "The response came packed and unpacks to more than {v1} MiB, more than any reply or page needs.", "Die Antwort kam gepackt und ist entpackt größer als {v1} MiB, größer als jede Antwort oder Seite sein muss."},
     {"ErrResponseTooLarge", "The response is larger than 64 MiB.", "Die Antwort ist größer als 64 MiB."},
     {"ErrHeaderTooLarge", "The response's header block is too large.", "Der Kopfbereich der Antwort ist zu groß."},
     {"ErrNoResponse", "The server closed the connection without a response.", "Der Server hat die Verbindung ohne Antwort geschlossen."},

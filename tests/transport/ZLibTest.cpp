@@ -67,6 +67,8 @@ const ExpectedError OutputTooSmall{-2147221499, "UncompressString",
 const ExpectedError TooLarge{-2147221500, "UncompressString", "Insufficient memory to uncompress string"};
 // gzread() gives -1 for any failure.
 const ExpectedError ReadingFailed{-2147221503, "Reading gz file", "The gzread() call failed."};
+// Content beyond the bound is told apart from damaged data: trying again meets the same bound.
+const ExpectedError PastBound{ZLib::ErrorPastBound, "Reading gz file", "Insufficient memory to uncompress string"};
 
 TEST(ZLib, CompressedStringFormat) {
     // The service reads exactly this: length, ":", the stream of compress() at the default level.
@@ -189,10 +191,10 @@ TEST_F(GunzipTest, BadBodiesRaiseReadingError) {
 TEST_F(GunzipTest, ContentBeyondLimitIsRefused) {
     const QByteArray atLimit(ZLib::MaxUncompressedSize, '\0');
     EXPECT_EQ(GunzipString(Gzip(atLimit)).size(), ZLib::MaxUncompressedSize);
-    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); }, ReadingFailed);
+    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); }, PastBound);
     // A bomb split over many members is caught as well.
     const QByteArray member = Gzip(QByteArray(ZLib::MaxUncompressedSize / 4, '\0'));
-    ExpectError([&] { GunzipString(member.repeated(5)); }, ReadingFailed);
+    ExpectError([&] { GunzipString(member.repeated(5)); }, PastBound);
 }
 
 } // namespace
