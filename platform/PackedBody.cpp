@@ -41,6 +41,9 @@ Unpacked Inflate(QByteArray& body, int windowBits, bool members, qsizetype limit
         // One byte more than allowed is room enough to notice content that is too long.
         const qsizetype produced = result.size();
         const qsizetype room = std::min(Chunk, limit + 1 - produced);
+        // Grown by doubling: megabytes are not copied again for each chunk.
+        if (result.capacity() < produced + room)
+            result.reserve(std::max(produced + room, 2 * result.capacity()));
         result.resize(produced + room);
         stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
         stream.avail_out = static_cast<uInt>(room);
