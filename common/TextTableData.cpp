@@ -401,6 +401,7 @@ const Row Group6[] = {
     {"SameRequest", "The term \"{1}\" has already been asked as question no. {2}.", "Der Begriff \"{1}\" wurde bereits als Frage Nr. {2} gestellt."},
     {"NoNewCompleteRequests", "The requests entered are not complete, or the complete ones have already been sent to Morvane.{p}Treva.NET will not connect with Morvane.", "Die eingegebenen Anfragen sind nicht vollständig, oder die vollständigen wurden bereits an Morvane gesendet.{p}Treva.NET stellt keine Verbindung zu Morvane her."},
     {"NoDatabaseLoaded", "No database is loaded.", "Es ist keine Datenbank geladen."},
+    {"UpdateStopped", "The update stopped when an exchange with the service failed: {v1} of the {v2} questions asked for were updated, the others were not.", "Die Aktualisierung wurde abgebrochen, als ein Austausch mit dem Dienst fehlschlug: {v1} der {v2} angefragten Fragen wurden aktualisiert, die anderen nicht."},
     {"AnswersUpdated", "{v1} anwer(s) were successfully retrieved. The database was updated.", "{v1} Antwort(en) wurden erfolgreich abgerufen. Die Datenbank wurde aktualisiert."},
     {"NoAnswersSubmitted", "The connection was succesful. However no answers have been submitted, yet.", "Die Verbindung war erfolgreich. Es wurden jedoch noch keine Antworten eingereicht."},
     {"DatabaseIniFailed", "The database could not be initialized.", "Die Datenbank konnte nicht initialisiert werden."},
