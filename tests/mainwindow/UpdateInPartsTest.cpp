@@ -91,11 +91,13 @@ TEST_F(UpdateInParts, UpdateItemsOfTwentyThousandQuestionsUpdatesEveryOne) {
     QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
 
     // Every question updated, success messages off: nothing to tell.
-    EXPECT_TRUE(windows.names.isEmpty()) << windows.boxes.join("\n---\n").toStdString();
+    EXPECT_TRUE(windows.names.isEmpty()) << windows.boxes.join("\n---\n").left(2000).toStdString();
     const QStringList kinds = service.receivedKinds().mid(before);
-    EXPECT_EQ(kinds, QStringList(count / AnswerUpdates::MaxQuestionsPerRequest, "retrieve_answers"));
+    EXPECT_EQ(kinds.size(), count / AnswerUpdates::MaxQuestionsPerRequest);
+    EXPECT_EQ(kinds.count("retrieve_answers"), kinds.size());
     EXPECT_EQ(Answered(count), count);
-    EXPECT_EQ(Column(w.ListBox_MyQuestions, 4), QStringList(count, "3"));
+    // Counted, so that a failure prints no list of thousands.
+    EXPECT_EQ(Column(w.ListBox_MyQuestions, 4).count("3"), count);
 }
 
 // The third of four parts fails: its round trip tells that once, no part is asked for after it, the
@@ -129,8 +131,8 @@ TEST_F(UpdateInParts, AFailedPartEndsTheUpdateToldOnceKeepingTheEarlierParts) {
         << windows.contents[0].left(300).toStdString();
     EXPECT_EQ(Answered(count), kept);
     const QStringList answers = Column(w.ListBox_MyQuestions, 4);
-    EXPECT_EQ(answers.mid(0, kept), QStringList(kept, "3"));
-    EXPECT_FALSE(answers.mid(kept).contains("3"));
+    EXPECT_EQ(answers.mid(0, kept).count("3"), kept);
+    EXPECT_EQ(answers.mid(kept).count("3"), 0);
 }
 
 } // namespace
