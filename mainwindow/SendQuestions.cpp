@@ -303,8 +303,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     QString userId;
     qsizetype start = 0;
     for (; start < askedQuestions.size(); start += AnswerUpdates::MaxQuestionsPerRequest) {
-        const qsizetype count = std::min<qsizetype>(AnswerUpdates::MaxQuestionsPerRequest,
-                                                    askedQuestions.size() - start);
+        const qsizetype count =
+            std::min<qsizetype>(AnswerUpdates::MaxQuestionsPerRequest, askedQuestions.size() - start);
         QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
         for (qsizetype k = start; k < start + count; ++k)
             InsertXMLQuestionUpdate(request, terms[k], ids[k]);
@@ -327,9 +327,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
             row->setText(3, ShownText::FieldLine(QuestionElement::ReadField(rp, "grade")));
             row->setText(4, QString::number(answers));
         };
-        const AnswerUpdates::Result result =
-            AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase, askedQuestions.mid(start, count),
-                                 language, refreshRow);
+        const AnswerUpdates::Result result = AnswerUpdates::Apply(
+            Body(request), Body(reply), DOMDatabase, askedQuestions.mid(start, count), language, refreshRow);
         log += result.log;
         updated += result.updated;
         // A row of My answers shows the member's answer of its merged question as the list shows it

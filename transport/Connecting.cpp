@@ -562,7 +562,8 @@ void Connecting::GetWebBrowserResult(int Index) {
         }
         // As on the socket road: a body that could not be unpacked whole did not come whole, told
         // by why unless the connection or the server's status told what failed before.
-        if (const PackedBody::Unpacked unpacked = browser->Unpacking(); unpacked != PackedBody::Unpacked::Whole) {
+        if (const PackedBody::Unpacked unpacked = browser->Unpacking();
+            unpacked != PackedBody::Unpacked::Whole) {
             r.Result.Incomplete = true;
             if (r.Result.ErrorText.isEmpty())
                 r.Result.ErrorText = Http::UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);

@@ -507,7 +507,8 @@ bool GetWinsockResult(ConnectionRequest& request) {
             try {
                 // A file saved (the program's update) may be as large as a body may be; a page or a
                 // reply is read whole into the program's texts and documents.
-                body = ZLib::GunzipString(body, toBeSaved ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
+                body =
+                    ZLib::GunzipString(body, toBeSaved ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
             } catch (const ZLib::Error& error) {
                 // A body that could not be unpacked whole is a response that did not come whole:
                 // nothing of it is read. The record says why, unless the server's status or the cut
@@ -649,10 +650,11 @@ QString FailureDescription(int number, const QString& host) {
 
 QString UnpackingFailure(bool pastBound) {
     return ConnErrorText(ErrorInvalidResponse,
-                         pastBound ? StatusText("ErrUnpacksTooLarge")
-                                         .replace(QStringLiteral("{v1}"),
-                                                  QString::number(PackedBody::MaxUnpackedSize / (1024 * 1024)))
-                                   : StatusText("ErrNotUnpacked"));
+                         pastBound
+                             ? StatusText("ErrUnpacksTooLarge")
+                                   .replace(QStringLiteral("{v1}"),
+                                            QString::number(PackedBody::MaxUnpackedSize / (1024 * 1024)))
+                             : StatusText("ErrNotUnpacked"));
 }
 
 QString ConnErrorText(int number, const QString& description) {

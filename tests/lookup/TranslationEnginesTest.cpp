@@ -215,7 +215,7 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothi
         QByteArray body;
         bool packed;
         int rows;           // the page gives
-        QString unread; // what the transport says of a body it did not read
+        QString unread;     // what the transport says of a body it did not read
     } cases[] = {
         {"8 MB of empty elements", empty, false, 0, {}},
         {"8 MB of empty elements, packed", empty, true, 0, {}},

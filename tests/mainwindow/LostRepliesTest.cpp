@@ -105,7 +105,8 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         for (const auto& c : cuts) {
             // The browser's own wait for its pages makes each of its runs long: a packed reply
             // through it is told in German alone, whose words the English ones cannot pass for.
-            if (language == 0 && (c.cut == PackedCut || c.cut == PackedPastBound) && QString(c.browser) == "True")
+            if (language == 0 && (c.cut == PackedCut || c.cut == PackedPastBound) &&
+                QString(c.browser) == "True")
                 continue;
             for (const auto& r : roads) {
                 SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);
@@ -175,7 +176,8 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 }
                 // Why, in his words.
                 if (c.cut == PackedCut || c.cut == PackedPastBound) {
-                    EXPECT_TRUE(box.contains(ModalAnswer::asShown(Http::UnpackingFailure(c.cut == PackedPastBound))))
+                    EXPECT_TRUE(
+                        box.contains(ModalAnswer::asShown(Http::UnpackingFailure(c.cut == PackedPastBound))))
                         << box.toStdString();
                 }
                 // Nothing the request was to do is taken for done.

@@ -647,8 +647,8 @@ TEST_F(ServiceRoundTrip, AReplyTheScriptPackedThatCannotBeUnpackedWholeDidNotCom
         bool pastBound;
     } cases[] = {
         {"cut halfway", packed.left(packed.size() / 2), false},
-        {"announcing more than the bound", ZLib::CompressString(QByteArray(ZLib::MaxUncompressedSize + 1, ' ')),
-         true},
+        {"announcing more than the bound",
+         ZLib::CompressString(QByteArray(ZLib::MaxUncompressedSize + 1, ' ')), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -656,7 +656,8 @@ TEST_F(ServiceRoundTrip, AReplyTheScriptPackedThatCannotBeUnpackedWholeDidNotCom
         const Checked checked = ExchangeAndCheck("send_version_info");
         EXPECT_EQ(checked.code, 2);
         ASSERT_TRUE(checked.shown);
-        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("SentNoReply")))) << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("SentNoReply"))))
+            << checked.text.toStdString();
         EXPECT_TRUE(checked.text.contains(ModalAnswer::asShown(Http::UnpackingFailure(c.pastBound))))
             << checked.text.toStdString();
         EXPECT_FALSE(checked.text.contains(ModalAnswer::asShown(English("MorvErrorMessage"))))

@@ -7,7 +7,6 @@
 
 #include "service/AnswerUpdates.h"
 
-
 namespace {
 
 // A question as the service keeps it in full: three answers with two reviews each and a note, some
@@ -18,7 +17,8 @@ QString ServiceQuestion(int i) {
     for (int a = 1; a <= 3; ++a) {
         QString votes;
         for (int v = 1; v <= 2; ++v)
-            votes += "<vote><voter_id>30" + QString::number(v) + "</voter_id><voter_name>Carl</voter_name>"
+            votes += "<vote><voter_id>30" + QString::number(v) +
+                     "</voter_id><voter_name>Carl</voter_name>"
                      "<agreement>agree</agreement><comment>So sagt man es.</comment>"
                      "<time_voted>2004-05-05 10:00:00</time_voted></vote>";
         answers += Answer(n + "-" + QString::number(a), "20" + QString::number(a), "Bea", "Haus " + n,
@@ -26,8 +26,8 @@ QString ServiceQuestion(int i) {
                           "www.example.org</reference_link1><reply_confidence>4</reply_confidence><votes>" +
                               votes + "</votes>");
     }
-    return Q("<treva_id>" + n + "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>t" + n +
-             "</term>" + Pair + Asked +
+    return Q("<treva_id>" + n + "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>t" +
+             n + "</term>" + Pair + Asked +
              "<context>Im Bauwesen.</context><field>1</field><level>pro</level><status>closed</status>"
              "<grade>4</grade><notes><note><noter_name>Anna</noter_name><time_noted>2004-05-04 11:00:00"
              "</time_noted><note_title>Nachtrag</note_title><note_text>Gemeint ist das Gebäude.</note_text>"
@@ -70,7 +70,8 @@ protected:
     static int Answered(int count) {
         const QDomElement body = ArchiveOnDisk("MyQuestions.xml").documentElement().firstChildElement("body");
         int answered = 0;
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question"))
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
             if (q.firstChildElement("answers").elementsByTagName("answer").size() == 3 &&
                 q.firstChildElement("status").text() == "closed")
                 ++answered;
@@ -124,10 +125,10 @@ TEST_F(UpdateInParts, AFailedPartEndsTheUpdateToldOnceKeepingTheEarlierParts) {
     ASSERT_EQ(windows.names, QStringList({"MessageBox", "ShowContent"}));
     EXPECT_TRUE(windows.boxes[0].contains("Gateway failed")) << windows.boxes[0].toStdString();
     const int kept = 2 * AnswerUpdates::MaxQuestionsPerRequest;
-    EXPECT_TRUE(windows.contents[0].startsWith(
-        ModalAnswer::asShown(OwnText("UpdateStopped")
-                                 .replace("{v1}", QString::number(kept))
-                                 .replace("{v2}", QString::number(count)))))
+    EXPECT_TRUE(
+        windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateStopped")
+                                                                .replace("{v1}", QString::number(kept))
+                                                                .replace("{v2}", QString::number(count)))))
         << windows.contents[0].left(300).toStdString();
     EXPECT_EQ(Answered(count), kept);
     const QStringList answers = Column(w.ListBox_MyQuestions, 4);

@@ -279,9 +279,10 @@ QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const
 // road a reply takes (as XML, in Base64, packed by the script, packed by the server), and the
 // refusal says why; a reply packed into kilobytes that unpacks to megabytes beyond what a reply may
 // need is not unpacked, on either road, and is no reply but one that did not come whole, whose packed
-// bytes nothing reads as the service's words; what a reply of thousands of questions holds loads. Each response is read by the transport and checked in a process of its own, stopped
-// after some seconds of CPU time that no right reading comes near: a reading without its bounds
-// fails then, instead of building gigabytes for a minute.
+// bytes nothing reads as the service's words; what a reply of thousands of questions holds loads. Each
+// response is read by the transport and checked in a process of its own, stopped after some seconds of CPU
+// time that no right reading comes near: a reading without its bounds fails then, instead of building
+// gigabytes for a minute.
 TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedOnEveryRoadAReplyTakes) {
     const QByteArray empty = Reply(QByteArray("<a/>").repeated(2 * 1024 * 1024));
     const QByteArray base64 = empty.toBase64();

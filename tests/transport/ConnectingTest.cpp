@@ -937,8 +937,10 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
     QByteArray damaged = packed;
     damaged[packed.size() / 2] = char(~damaged[packed.size() / 2]);
     // Some tens of kilobytes that unpack one byte past the bound.
-    const QByteArray pastBound = LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ') + "x");
-    const QByteArray atBound = LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x");
+    const QByteArray pastBound =
+        LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ') + "x");
+    const QByteArray atBound =
+        LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x");
     const QString notWhole = Http::UnpackingFailure(false);
     const QString tooLarge = Http::UnpackingFailure(true);
     const struct {
@@ -953,7 +955,9 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
         {"past the bound", closeDelimited(pastBound, "gzip"), "past the bound", false},
         {"right at the bound", closeDelimited(atBound, "gzip"), nullptr, false},
         {"whole, deflated", closeDelimited(qCompress(reply).mid(4), "deflate"), nullptr, true},
-        {"deflated past the bound", closeDelimited(qCompress(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ')).mid(4), "deflate"), "past the bound", true},
+        {"deflated past the bound",
+         closeDelimited(qCompress(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ')).mid(4), "deflate"),
+         "past the bound", true},
     };
     for (const bool browser : {false, true}) {
         for (const auto& c : cases) {
@@ -973,8 +977,9 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
             if (c.told == nullptr) {
                 EXPECT_FALSE(result.Incomplete);
                 EXPECT_EQ(result.ErrorText, "");
-                const QByteArray whole =
-                    c.response.body == atBound ? QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x" : reply;
+                const QByteArray whole = c.response.body == atBound
+                                             ? QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x"
+                                             : reply;
                 // The socket road takes the blanks around a gzip body away, as its reading of gzip does.
                 EXPECT_TRUE(result.Response.toLatin1() == (browser ? whole : whole.trimmed()))
                     << result.Response.size();

@@ -68,7 +68,8 @@ const ExpectedError TooLarge{-2147221500, "UncompressString", "Insufficient memo
 // gzread() gives -1 for any failure.
 const ExpectedError ReadingFailed{-2147221503, "Reading gz file", "The gzread() call failed."};
 // Content beyond the bound is told apart from damaged data: trying again meets the same bound.
-const ExpectedError PastBound{ZLib::ErrorPastBound, "Reading gz file", "Insufficient memory to uncompress string"};
+const ExpectedError PastBound{ZLib::ErrorPastBound, "Reading gz file",
+                              "Insufficient memory to uncompress string"};
 
 TEST(ZLib, CompressedStringFormat) {
     // The service reads exactly this: length, ":", the stream of compress() at the default level.
