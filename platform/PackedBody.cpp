@@ -59,8 +59,8 @@ Unpacked Inflate(QByteArray& body, int windowBits, bool members, qsizetype limit
             inflateReset(&stream);
             continue;
         }
-        // Room used up: more follows. Anything else (the data ended inside the stream, or are
-        // damaged) leaves the body's start only.
+        // Room used up: more follows. Anything else: the data ended inside the stream, or are
+        // damaged.
         if (status == Z_OK && stream.avail_out == 0)
             continue;
         outcome = Unpacked::NotWhole;

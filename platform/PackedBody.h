@@ -9,8 +9,8 @@
 namespace PackedBody {
 
 // The most a packed reply or page unpacks to. A few kilobytes inflate to megabytes of empty markup;
-// no reply or page comes near this: a reply of a part of questions (AnswerUpdates asks in parts) or
-// the largest page is a few megabytes.
+// no reply or page comes near this: a reply of the most questions one request asks for, or the
+// largest page, is a few megabytes.
 inline constexpr qsizetype MaxUnpackedSize = 16 * 1024 * 1024;
 
 // What became of a body's unpacking.

@@ -520,9 +520,11 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     const ReplyCheck check = CheckReply(response, ScriptExtension(record.BaseURL), reply);
     if (!check.notWhole.isEmpty()) {
         // The script's packing, undone only now, is read as the transport's: what could not be
-        // unpacked whole did not come whole, which the record now says to every reader.
+        // unpacked whole did not come whole, which the record now says to every reader; nothing of
+        // its packed bytes is read.
         record.Result.Incomplete = true;
         record.Result.ErrorText = check.notWhole;
+        record.Result.Response.clear();
         if (OutcomeOf(record) == Outcome::NoWholeReply) {
             TellNoWholeReply(record, single, anyResponse, errorCode);
             return;
