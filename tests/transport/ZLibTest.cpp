@@ -205,7 +205,8 @@ namespace {
 // Bare deflate data, as some servers send for "deflate".
 QByteArray RawDeflate(const QByteArray& content) {
     z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
     QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(content.size()))), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
     stream.avail_in = static_cast<uInt>(content.size());
