@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString Group = QStringLiteral("Dialog_MorvTreva");
@@ -261,6 +263,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     // the log as the member asked it, decoded from the charset it was stored in.
     QList<QTreeWidgetItem*> askedRows;
     QList<QDomElement> askedQuestions;
+    QStringList terms;
+    QStringList ids;
     const QList<QDomElement> questions = ArchiveLists::Questions(SourceQuestionsNode);
     QuestionMatching::IdentifierIndex index(SourceQuestionsNode);
     for (int i = 0; i < List->topLevelItemCount(); ++i) {
@@ -272,7 +276,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         const QString term = QuestionElement::ReadText(question, "term", question);
         const QString id = QuestionElement::ReadField(question, "treva_id");
         if (!term.isEmpty() && !id.isEmpty()) {
-            InsertXMLQuestionUpdate(request, term, id);
+            terms.append(term);
+            ids.append(id);
             askedRows.append(row);
             askedQuestions.append(question);
         }
@@ -284,59 +289,96 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         return;
     }
 
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
-    if (reply.isNull())
-        return;
+    // Asked in parts: each part's reply stays within the bounds every reply is loaded in, however
+    // many questions the member chose, and is applied as it comes. The first part that fails ends
+    // the update, told once by its round trip; what the parts before it brought is kept.
+    // The archive that changed is the one saved.
+    static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
+    const QString archiveFile = files[Mode < 3 ? Mode : 1];
+    QString log;
+    int updated = 0;
+    bool mustRead = false;
+    bool failed = false;
+    QDomElement header;
+    QString userId;
+    qsizetype start = 0;
+    for (; start < askedQuestions.size(); start += AnswerUpdates::MaxQuestionsPerRequest) {
+        const qsizetype count =
+            std::min<qsizetype>(AnswerUpdates::MaxQuestionsPerRequest, askedQuestions.size() - start);
+        QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
+        for (qsizetype k = start; k < start + count; ++k)
+            InsertXMLQuestionUpdate(request, terms[k], ids[k]);
+        QString xml = XmlWriter::Text(request);
+        const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+        if (reply.isNull()) {
+            failed = true;
+            break;
+        }
 
-    const QDomElement header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
-    // The member's own answer as the reply names him, also before any reply had told his id.
-    const QString userId = AccountCheck::MemberAfter(header).userId;
-    const auto refreshRow = [&](qsizetype position, const QDomElement& rp, int answers) {
-        // The rows of the asking page's list show no answers; those of My answers are drawn from
-        // their merged questions below.
-        QTreeWidgetItem* row = askedRows.value(position);
-        if (Mode != 1 || row == nullptr)
-            return;
-        row->setText(3, ShownText::FieldLine(QuestionElement::ReadField(rp, "grade")));
-        row->setText(4, QString::number(answers));
-    };
-    const AnswerUpdates::Result result =
-        AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase, askedQuestions, language, refreshRow);
-    TextElements::MessageText() = result.log;
-    // A row of My answers shows the member's answer of its merged question as the list shows it at
-    // any other time: the same answer of his before and after the update, and after a restart.
-    if (Mode == 2) {
-        ArchiveLists::LanguageNames names(language);
-        for (qsizetype k = 0; k < askedQuestions.size(); ++k) {
-            if (!result.merged.contains(askedQuestions[k]))
-                continue;
-            const QStringList texts = ArchiveLists::ArchiveRow(askedQuestions[k], ArchiveLists::AnswerRows,
-                                                               userId, {userId, TrevaGroupsNode}, names);
-            for (int column = 0; column < texts.size(); ++column)
-                askedRows[k]->setText(column, texts[column]);
+        header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
+        // The member's own answer as the reply names him, also before any reply had told his id.
+        userId = AccountCheck::MemberAfter(header).userId;
+        const auto refreshRow = [&](qsizetype position, const QDomElement& rp, int answers) {
+            // The rows of the asking page's list show no answers; those of My answers are drawn from
+            // their merged questions below.
+            QTreeWidgetItem* row = askedRows.value(start + position);
+            if (Mode != 1 || row == nullptr)
+                return;
+            row->setText(3, ShownText::FieldLine(QuestionElement::ReadField(rp, "grade")));
+            row->setText(4, QString::number(answers));
+        };
+        const AnswerUpdates::Result result = AnswerUpdates::Apply(
+            Body(request), Body(reply), DOMDatabase, askedQuestions.mid(start, count), language, refreshRow);
+        log += result.log;
+        updated += result.updated;
+        // A row of My answers shows the member's answer of its merged question as the list shows it
+        // at any other time: the same answer of his before and after the update, and after a restart.
+        if (Mode == 2) {
+            ArchiveLists::LanguageNames names(language);
+            for (qsizetype k = start; k < start + count; ++k) {
+                if (!result.merged.contains(askedQuestions[k]))
+                    continue;
+                const QStringList texts = ArchiveLists::ArchiveRow(
+                    askedQuestions[k], ArchiveLists::AnswerRows, userId, {userId, TrevaGroupsNode}, names);
+                for (int column = 0; column < texts.size(); ++column)
+                    askedRows[k]->setText(column, texts[column]);
+            }
+        }
+
+        // Reported before the next part's round trip may tell its failure: the archive gathers its
+        // saves meanwhile.
+        if (result.updated > 0)
+            ArchiveChanged(archiveFile);
+        // The answers the reply brings settle the member's answers on their way to its questions, and
+        // the log tells what became of each.
+        const AnswerSending::Settled settled = AnswerSending::SettleFromReply(*this, Body(reply));
+        log += settled.log;
+        mustRead = mustRead || settled.mustRead;
+        // Each view that shows an updated question shows its new state, the page the update was
+        // started from among them; no other page is drawn anew. The rows of My questions keep what
+        // the reply wrote into them; the asking list's rows, which it does not reach, take their
+        // marks from their questions.
+        for (const QDomElement& question : result.merged) {
+            if (Mode == 0)
+                ShowQuestionRowsAgain(question);
+            ShowQuestionViewsAgain(question);
         }
     }
+    // A failure before any part came back changed nothing: its round trip told it.
+    if (failed && start == 0)
+        return;
 
-    // The archive that changed is the one saved.
-    if (result.updated > 0) {
-        static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
-        SaveDOM(DOMDatabase, files[Mode < 3 ? Mode : 1]);
+    if (updated > 0)
+        SaveDOM(DOMDatabase, archiveFile);
+    TextElements::MessageText() = log;
+    if (failed) {
+        // What the parts before the failure brought stays; the log says how far the update went.
+        TextElements::MessageText().prepend(OwnText("UpdateStopped")
+                                                .replace("{v1}", QString::number(updated))
+                                                .replace("{v2}", QString::number(askedQuestions.size())) +
+                                            "\r\r");
     }
-    // The answers the reply brings settle the member's answers on their way to its questions, and
-    // the log tells what became of each.
-    const AnswerSending::Settled settled = AnswerSending::SettleFromReply(*this, Body(reply));
-    TextElements::MessageText() += settled.log;
-    if (CheckBox_SuccessMessage->isChecked() || result.updated == 0 || settled.mustRead)
+    if (failed || CheckBox_SuccessMessage->isChecked() || updated == 0 || mustRead)
         ShowLog(this);
-    // Each view that shows an updated question shows its new state, the page the update was started
-    // from among them; no other page is drawn anew. The rows of My questions keep what the reply
-    // wrote into them; the asking list's rows, which it does not reach, take their marks from
-    // their questions.
-    for (const QDomElement& question : result.merged) {
-        if (Mode == 0)
-            ShowQuestionRowsAgain(question);
-        ShowQuestionViewsAgain(question);
-    }
     VersionCheck(header, false);
 }

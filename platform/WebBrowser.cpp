@@ -158,6 +158,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_hasDocument = false;
     m_documentCut = false;
     m_tooLarge = false;
+    m_unpacked = PackedBody::Unpacked::Whole;
     m_sslErrors.clear();
     m_secureRefusal = 0;
     m_requestSent = false;
@@ -183,12 +184,16 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
         if (colon <= 0)
             continue;
         const QByteArray name = line.left(colon).trimmed().toLatin1();
-        // The network access negotiates and undoes compression itself, as a
-        // browser does; a caller's own Accept-Encoding would leave the body packed.
+        // The codings asked for are the ones the body is unpacked from below, whatever the caller
+        // asks for.
         if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
             continue;
         request.setRawHeader(name, line.mid(colon + 1).trimmed().toLatin1());
     }
+    // Asked for here, the network access leaves the body packed: it is unpacked by the transport's
+    // one unpacking, which tells a body cut or damaged and bounds what it unpacks to, as on the
+    // socket road. The network access would take a packed body cut short for a whole one.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     QNetworkAccessManager* network = Network();
     // Every request of the session takes the proxy set right before it, so each goes as its owner
@@ -280,6 +285,7 @@ void WebBrowser::onFinished() {
                    : QString();
     if (answered) {
         m_body = reply->readAll();
+        m_unpacked = PackedBody::Unpack(m_body, reply->rawHeader("Content-Encoding"));
         m_page = PageText(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         m_hasDocument = true;
         // The network access tells a server's error status as an error of its own too; only a
@@ -309,6 +315,10 @@ bool WebBrowser::ProxyRefused() const {
 
 QString WebBrowser::RefusedAddress() const {
     return m_refusedAddress;
+}
+
+PackedBody::Unpacked WebBrowser::Unpacking() const {
+    return m_unpacked;
 }
 
 QByteArray WebBrowser::Body() const {

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include "platform/PackedBody.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -20,7 +22,8 @@ class QNetworkReply;
 // names) and keeps the page as text; it lays nothing out (the link browser shows pages through
 // the web engine, BrowserControl).
 //
-// What the page text is: the raw HTML of the response body, decoded to Unicode by
+// What the page text is: the raw HTML of the response body (unpacked from its content coding by
+// PackedBody, the unpacking the socket road uses too), decoded to Unicode by
 // the character set the server declares (Content-Type header, else a byte-order
 // mark, else a <meta> charset), UTF-8 when it is valid UTF-8 and windows-1252
 // otherwise. A real browser hands out its own rendering of the page (its DOM
@@ -32,8 +35,9 @@ class WebBrowser : public QWidget {
     Q_OBJECT
 
 public:
-    // The largest page kept; a larger one (announced or arriving) is abandoned as
-    // though no answer had come, so that a hostile server cannot exhaust memory.
+    // The largest page kept as it comes (packed or not); a larger one (announced or arriving) is
+    // abandoned as though no answer had come, so that a hostile server cannot exhaust memory. What a
+    // packed page unpacks to is bounded by PackedBody::MaxUnpackedSize, as on the socket road.
     static constexpr qint64 MaxPageSize = 64 * 1024 * 1024;
 
     explicit WebBrowser(QWidget* parent = nullptr);
@@ -81,8 +85,7 @@ public:
     // The request of the last navigation was sent, whether or not an answer came.
     bool RequestSent() const;
     // The document of the last navigation is only the start of its page: the connection failed
-    // after the server's answer began (closed early, reset, timed out, a body that could not be
-    // unpacked).
+    // after the server's answer began (closed early, reset, timed out).
     bool DocumentCut() const;
     // The HTTP status of the last answer, after redirects ("200 OK", "502 Bad Gateway"); empty
     // when no server answered. A document may be a server's error page.
@@ -110,6 +113,10 @@ public:
     // The body of the page's answer as it came (after the transfer's compression was
     // undone), not decoded; empty while there is no document.
     QByteArray Body() const;
+    // What became of the unpacking of the last answer's body (PackedBody::Unpack, within
+    // PackedBody::MaxUnpackedSize): a body that could not be unpacked whole leaves the document
+    // empty.
+    PackedBody::Unpacked Unpacking() const;
 
 signals:
     // Emitted once per navigation when the page (or a failure) has arrived.
@@ -130,6 +137,7 @@ private:
     bool m_hasDocument = false;
     bool m_documentCut = false;
     bool m_tooLarge = false;
+    PackedBody::Unpacked m_unpacked = PackedBody::Unpacked::Whole;
     QList<QSslError> m_sslErrors; // of the running navigation's handshake
     int m_secureRefusal = 0;
     bool m_requestSent = false;

@@ -12,6 +12,12 @@
 // merged into the archive question the request was made for.
 namespace AnswerUpdates {
 
+// The most questions one request of an update asks for; an update of more asks in parts. The
+// service lists at most as many questions in one reply, and a reply of so many questions in full
+// (some tens of thousands of nodes, a few megabytes) stays well within the bounds every reply is
+// loaded in.
+inline constexpr int MaxQuestionsPerRequest = 500;
+
 struct Result {
     QString log;               // one block per request question
     int updated = 0;           // archive questions merged

@@ -11,6 +11,7 @@
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 #include "transport/RAS.h"
 #include "transport/ZLib.h"
@@ -218,7 +219,7 @@ QString EncodeRequest(const QString& xml) {
         ZLib::CompressString(Unicode::ToUTF8(DOM_XML_parser::EncodeInvalidXMLChars(xml)))));
 }
 
-QString DecodeReply(QString response, const QString& extension) {
+QString DecodeReply(QString response, const QString& extension, QString* notWhole) {
     // The transport hands over the body with one character per byte (Latin-1); the decoded
     // reply becomes a byte text of the program (one ANSI character per byte).
     if (!IsByteText(response))
@@ -229,7 +230,10 @@ QString DecodeReply(QString response, const QString& extension) {
     if (extension == "gzip") {
         try {
             return Unicode::AnsiToUnicode(ZLib::UncompressString(body));
-        } catch (const ZLib::Error&) {
+        } catch (const ZLib::Error& error) {
+            // Told as the transport tells a body it could not unpack whole.
+            if (notWhole && !body.isEmpty())
+                *notWhole = Http::UnpackingFailure(error.number() == ZLib::ErrorPastBound);
             return response;
         }
     }
@@ -429,7 +433,11 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
         }
     }
 
-    response = DecodeReply(std::move(response), extension);
+    response = DecodeReply(std::move(response), extension, &check.notWhole);
+    if (!check.notWhole.isEmpty()) {
+        check.code = ServiceFailed;
+        return check;
+    }
 
     if (response.startsWith("<?xml")) {
         response = DOM_XML_parser::EncodeInvalidXMLChars(response);
@@ -445,6 +453,27 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
                                                                                  : ServiceFailed;
     return check;
 }
+
+namespace {
+
+// Tells that the service record's request left and its reply did not come whole (OutcomeOf), in one
+// box where `shown`.
+void TellNoWholeReply(ConnectionRequest& service, bool single, bool anyResponse, int& errorCode) {
+    // What came in place of the reply, as its cause: the transport's words (a gateway's status
+    // line is the server's text, which callers may tell from the record too), and the first part
+    // of a gateway's page.
+    service.Result.ErrorText = WithoutSecrets(service.Result.ErrorText, service);
+    QString cause = service.Result.ErrorText;
+    if (service.Result.ErrorPage) {
+        const QString page = ToldText(service.Result.Response, service, Told::Page);
+        if (!page.isEmpty())
+            cause += (cause.isEmpty() ? QString() : QStringLiteral("\r\r")) + page;
+    }
+    TellMayBeTaken(QStringLiteral("SentNoReply"), cause, single || !anyResponse);
+    errorCode = anyResponse ? ServiceFailed : NoResponse;
+}
+
+} // namespace
 
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode) {
     QList<ConnectionRequest>& table = ConnectionRequests();
@@ -488,19 +517,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         return;
     }
     if (outcome == Outcome::NoWholeReply) {
-        ConnectionRequest& service = table[1];
-        // What came in place of the reply, as its cause: the transport's words (a gateway's status
-        // line is the server's text, which callers may tell from the record too), and the first part
-        // of a gateway's page.
-        service.Result.ErrorText = WithoutSecrets(service.Result.ErrorText, service);
-        QString cause = service.Result.ErrorText;
-        if (service.Result.ErrorPage) {
-            const QString page = ToldText(service.Result.Response, service, Told::Page);
-            if (!page.isEmpty())
-                cause += (cause.isEmpty() ? QString() : QStringLiteral("\r\r")) + page;
-        }
-        TellMayBeTaken(QStringLiteral("SentNoReply"), cause, single || !anyResponse);
-        errorCode = anyResponse ? ServiceFailed : NoResponse;
+        TellNoWholeReply(table[1], single, anyResponse, errorCode);
         return;
     }
 
@@ -514,6 +531,18 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     }
     QString& response = record.Result.Response;
     const ReplyCheck check = CheckReply(response, ScriptExtension(record.BaseURL), reply);
+    if (!check.notWhole.isEmpty()) {
+        // The script's packing, undone only now, is read as the transport's: what could not be
+        // unpacked whole did not come whole, which the record now says to every reader; nothing of
+        // its packed bytes is read.
+        record.Result.Incomplete = true;
+        record.Result.ErrorText = check.notWhole;
+        record.Result.Response.clear();
+        if (OutcomeOf(record) == Outcome::NoWholeReply) {
+            TellNoWholeReply(record, single, anyResponse, errorCode);
+            return;
+        }
+    }
     if (!check.failureKey.isEmpty()) {
         FailService(record, check.failureKey, single);
         errorCode = ServiceFailed;

@@ -73,8 +73,10 @@ QString EncodeRequest(const QString& xml);
 
 // A reply body decoded by the extension of the script ("gzip": inflated CompressedString;
 // "xml": as it is; anything else: Base64). The result has one character per byte. A body that
-// cannot be decoded comes back unchanged.
-QString DecodeReply(QString response, const QString& extension);
+// cannot be decoded comes back unchanged; where it is the script's packing that could not be
+// unpacked whole (cut, damaged, past its bound), `notWhole` receives why, as the transport tells a
+// body it could not unpack (Http::UnpackingFailure).
+QString DecodeReply(QString response, const QString& extension, QString* notWhole = nullptr);
 
 // A text of the service that no charset field comes with (its message in place of a reply, the
 // texts of a reply's header) as Unicode. The reply is loaded with one character per byte, and
@@ -91,12 +93,16 @@ struct ReplyCheck {
     // a bound of what the program reads or holds (which it meets again however often it comes).
     QString parseError;
     bool pastBound = false;
+    // The script's packing could not be unpacked whole: the reply did not come whole, and this is
+    // why (a connection error text). Empty otherwise.
+    QString notWhole;
 };
 
 // Checks the response of the service record and decodes it in place by the script's extension.
 // A decoded reply that begins with "<?xml" has its control characters escaped and is loaded into
 // `reply` (a null document when it does not parse); any other decoded text is a message of the
-// service (AuthenticationFailed when it says "authentication error"). Shows nothing.
+// service (AuthenticationFailed when it says "authentication error"). A body the script packed that
+// could not be unpacked whole is neither: ServiceFailed with `notWhole`. Shows nothing.
 ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply);
 
 // The lower-case text after the last "." of the script URL.

@@ -15,6 +15,7 @@
 #include "common/TextElements.h"
 #include "common/Window.h"
 #include "platform/HttpAddress.h"
+#include "platform/PackedBody.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "transport/ConnectionRequests.h"
@@ -558,6 +559,14 @@ void Connecting::GetWebBrowserResult(int Index) {
             r.Result.ErrorPage = true;
             if (r.Result.ErrorText.isEmpty())
                 r.Result.ErrorText = Http::ConnErrorText(statusCode, Http::StatusDescription(status));
+        }
+        // As on the socket road: a body that could not be unpacked whole did not come whole, told
+        // by why unless the connection or the server's status told what failed before.
+        if (const PackedBody::Unpacked unpacked = browser->Unpacking();
+            unpacked != PackedBody::Unpacked::Whole) {
+            r.Result.Incomplete = true;
+            if (r.Result.ErrorText.isEmpty())
+                r.Result.ErrorText = Http::UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);
         }
         SetBar(Index, 100);
     } else if (r.UseBrowser && r.BrowserReady) {

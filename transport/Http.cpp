@@ -12,6 +12,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/HttpAddress.h"
+#include "platform/PackedBody.h"
 #include "platform/WholeFile.h"
 #include "platform/Winsock.h"
 #include "transport/CWinInet_URL.h"
@@ -499,24 +500,27 @@ bool GetWinsockResult(ConnectionRequest& request) {
         }
         result.ContentType = GetHeaderValue(result.ResponseHeaders, "Content-Type");
         // An error page is never saved as the file asked for.
-        const bool savedAsFile =
+        const bool toBeSaved =
             request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
             (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/"));
-        if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip" && !result.Incomplete) {
+        if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip") {
             try {
                 // A file saved (the program's update) may be as large as a body may be; a page or a
                 // reply is read whole into the program's texts and documents.
-                body = ZLib::GunzipString(body,
-                                          savedAsFile ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
+                body =
+                    ZLib::GunzipString(body, toBeSaved ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
             } catch (const ZLib::Error& error) {
-                // The body stays as it came; the record says why it is not readable, unless the
-                // server's status says what failed before.
-                if (IsSuccess(status))
-                    setError(request, error.number(), error.description());
+                // A body that could not be unpacked whole is a response that did not come whole:
+                // nothing of it is read. The record says why, unless the server's status or the cut
+                // says what failed before.
+                body.clear();
+                result.Incomplete = true;
+                if (IsSuccess(status) && result.ErrorText.isEmpty())
+                    result.ErrorText = UnpackingFailure(error.number() == ZLib::ErrorPastBound);
             }
         }
         result.Response = byteText(body);
-        if (savedAsFile)
+        if (toBeSaved && !result.Incomplete)
             saveDownload(request, body);
         request.Processed = true;
     }
@@ -642,6 +646,15 @@ QString FailureDescription(int number, const QString& host) {
         }
     }
     return StatusText(key).replace(QStringLiteral("{v1}"), host);
+}
+
+QString UnpackingFailure(bool pastBound) {
+    return ConnErrorText(ErrorInvalidResponse,
+                         pastBound
+                             ? StatusText("ErrUnpacksTooLarge")
+                                   .replace(QStringLiteral("{v1}"),
+                                            QString::number(PackedBody::MaxUnpackedSize / (1024 * 1024)))
+                             : StatusText("ErrNotUnpacked"));
 }
 
 QString ConnErrorText(int number, const QString& description) {

@@ -102,6 +102,11 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
 // The localized connection error text ("ConnError") with the error's number and description.
 QString ConnErrorText(int number, const QString& description);
 
+// A body that came packed and could not be unpacked whole, as both roads of the transport tell it
+// (a connection error text): it unpacks past PackedBody::MaxUnpackedSize (`pastBound`), or its
+// packed data end early or are damaged. Such a response did not come whole.
+QString UnpackingFailure(bool pastBound);
+
 // Whether the failure numbered `number` (Winsock::ErrorNumber) is a secure connection refused,
 // which trying again cannot mend.
 bool IsSecureRefusal(int number);

@@ -1,11 +1,12 @@
 #include "transport/ZLib.h"
 
+#include "platform/PackedBody.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace ZLib {
 
@@ -42,22 +43,13 @@ constexpr qint32 ObjectErrorBase = -2147221504;
     }
 }
 
-// The gzip routines report as zlib's gzip file reader does: gzopen() gives no handle,
-// or gzread() gives -1 whatever went wrong.
-[[noreturn]] void RaiseOpenError() {
-    Raise(0, "Loading gz file", "The gzopen() for read call failed.");
-}
-
+// The gzip routine reports as zlib's gzip file reader does: gzread() gives -1 whatever went wrong.
 [[noreturn]] void RaiseReadError() {
     Raise(-1, "Reading gz file", "The gzread() call failed.");
 }
 
 const Bytef* Bytes(const QByteArray& data) {
     return reinterpret_cast<const Bytef*>(data.constData());
-}
-
-bool StartsGzipMember(const unsigned char* data, qsizetype available) {
-    return available >= 2 && data[0] == 0x1f && data[1] == 0x8b;
 }
 
 QByteArray TrimBlanks(const QByteArray& bytes) {
@@ -68,47 +60,6 @@ QByteArray TrimBlanks(const QByteArray& bytes) {
     while (end > begin && bytes[end - 1] == ' ')
         --end;
     return bytes.mid(begin, end - begin);
-}
-
-// Inflates gzip members one after the other, as zlib's own gzip file reader does, and
-// ignores what follows the last member when it is no further gzip data.
-QByteArray InflateGzipMembers(const QByteArray& body, qsizetype limit) {
-    if (body.size() > static_cast<qsizetype>(std::numeric_limits<uInt>::max()))
-        RaiseOpenError();
-    z_stream stream{};
-    // 16 + MAX_WBITS: gzip header and trailer, with the CRC and length checked.
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        RaiseOpenError();
-    stream.next_in = const_cast<Bytef*>(Bytes(body));
-    stream.avail_in = static_cast<uInt>(body.size());
-
-    QByteArray result;
-    constexpr qsizetype Chunk = 64 * 1024;
-    for (;;) {
-        // One byte more than allowed is room enough to notice content that is too long.
-        const qsizetype produced = result.size();
-        const qsizetype room = std::min(Chunk, limit + 1 - produced);
-        result.resize(produced + room);
-        stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
-        stream.avail_out = static_cast<uInt>(room);
-        int status = inflate(&stream, Z_NO_FLUSH);
-        result.resize(produced + room - stream.avail_out);
-        if (result.size() > limit)
-            status = Z_MEM_ERROR;
-        else if (status == Z_STREAM_END) {
-            if (!StartsGzipMember(stream.next_in, stream.avail_in))
-                break;
-            inflateReset(&stream);
-            continue;
-        } else if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
-            status = Z_BUF_ERROR; // the body ends inside a member
-        if (status != Z_OK) {
-            inflateEnd(&stream);
-            RaiseReadError();
-        }
-    }
-    inflateEnd(&stream);
-    return result;
 }
 
 // Inflates a zlib stream whose length was announced, with the results of zlib's uncompress():
@@ -202,9 +153,16 @@ QByteArray UncompressString(const QByteArray& compressed) {
 }
 
 QByteArray GunzipString(const QByteArray& body, qsizetype limit) {
-    const auto* data = reinterpret_cast<const unsigned char*>(body.constData());
-    // zlib's gzip reader passes data without a gzip header through unchanged.
-    const QByteArray content = StartsGzipMember(data, body.size()) ? InflateGzipMembers(body, limit) : body;
+    // The one unpacking of a body that came in a content coding, which the browser control shares.
+    QByteArray content = body;
+    switch (PackedBody::Unpack(content, "gzip", limit)) {
+    case PackedBody::Unpacked::Whole:
+        break;
+    case PackedBody::Unpacked::NotWhole:
+        RaiseReadError();
+    case PackedBody::Unpacked::PastBound:
+        Raise(Z_MEM_ERROR, "Reading gz file", "Insufficient memory to uncompress string");
+    }
     return TrimBlanks(content);
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/PackedBody.h"
+
 #include <stdexcept>
 
 // Compression over zlib. Every service request travels as a CompressedString: the
@@ -26,11 +28,14 @@ private:
     QString m_description;
 };
 
-// The largest text UncompressString and GunzipString will produce of a reply or a page; anything
-// that announces or inflates to more is refused rather than exhausting memory. A few kilobytes
-// inflate to megabytes of empty markup; no reply or page comes near this: a reply of thousands
-// of questions is a few megabytes.
-inline constexpr qsizetype MaxUncompressedSize = 16 * 1024 * 1024;
+// The largest text UncompressString and GunzipString will produce of a reply or a page: the one
+// bound of what a packed body unpacks to, which the browser road reads too. Anything that announces
+// or inflates to more is refused rather than exhausting memory.
+inline constexpr qsizetype MaxUncompressedSize = PackedBody::MaxUnpackedSize;
+
+// The number of the error that UncompressString and GunzipString raise for content beyond their
+// bound: trying again meets the same bound.
+inline constexpr qint32 ErrorPastBound = -2147221500;
 
 // The CompressedString of bytes. Throws Error.
 QByteArray CompressString(const QByteArray& bytes);
@@ -44,9 +49,10 @@ QByteArray CompressString(const QByteArray& bytes);
 QByteArray UncompressString(const QByteArray& compressed);
 
 // Inflates an HTTP body sent with the content encoding "gzip" (several members in a
-// row included), without leading and trailing blanks. A body that is not gzip data is
-// taken as it is. Damaged or truncated data, or content beyond `limit`, throw
-// -2147221503 "Reading gz file" "The gzread() call failed.".
+// row included) as PackedBody::Unpack reads it, without leading and trailing blanks. A body
+// that is not gzip data is taken as it is. Damaged or truncated data throw -2147221503 "Reading
+// gz file" "The gzread() call failed.", content beyond `limit` ErrorPastBound "Reading gz file"
+// "Insufficient memory to uncompress string".
 QByteArray GunzipString(const QByteArray& body, qsizetype limit = MaxUncompressedSize);
 
 } // namespace ZLib

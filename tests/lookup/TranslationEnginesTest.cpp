@@ -220,15 +220,15 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGiv
         QByteArray body;
         bool packed;
         int rows;           // the page gives
-        const char* unread; // what the transport says of a body it did not read
+        QString unread;     // what the transport says of a body it did not read
     } cases[] = {
-        {"8 MB of empty elements", empty, false, 0, nullptr},
-        {"8 MB of empty elements, packed", empty, true, 0, nullptr},
-        {"8 MB of attributes", attributes, false, 0, nullptr},
-        {"8 MB of attributes, packed", attributes, true, 0, nullptr},
-        {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, "gzread()"},
-        {"the real page, packed", real, true, 3, nullptr},
-        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), nullptr},
+        {"8 MB of empty elements", empty, false, 0, {}},
+        {"8 MB of empty elements, packed", empty, true, 0, {}},
+        {"8 MB of attributes", attributes, false, 0, {}},
+        {"8 MB of attributes, packed", attributes, true, 0, {}},
+        {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, Http::UnpackingFailure(true)},
+        {"the real page, packed", real, true, 3, {}},
+        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,10 +249,7 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGiv
         const QByteArray rows = outcome->left(outcome->indexOf('\n'));
         const QByteArray told = outcome->mid(rows.size() + 1);
         ASSERT_EQ(rows, QByteArray::number(c.rows)) << told.toStdString();
-        if (c.unread)
-            EXPECT_TRUE(told.contains(c.unread)) << told.toStdString();
-        else
-            EXPECT_EQ(told, "");
+        EXPECT_EQ(told, c.unread.toUtf8());
     }
 }
 

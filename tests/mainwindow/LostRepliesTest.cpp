@@ -7,7 +7,9 @@
 
 #include "common/Language.h"
 #include "mainwindow/ListRows.h"
+#include "platform/PackedBody.h"
 #include "service/AnswerSending.h"
+#include "transport/Http.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,14 +37,16 @@ QString Answered() {
 
 class LostReplies : public MemberWindowTest {};
 
-// Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504) or
-// was ended by the time-out after it left, over the socket and over the "Internet Explorer" option
-// (whose wait for its page is its own, not the time-out): one box, the lost-reply box of its kind in the
-// member's language (his German too, "XML error:" nowhere English), and nothing of what the request was to do
-// taken for done.
+// Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504),
+// came packed without a length and was cut halfway, came packed to unpack past the bound of what a
+// body unpacks to, or was ended by the time-out after it left, over the socket and over the
+// "Internet Explorer" option (whose wait for its page is its own, not the time-out): one box, the
+// lost-reply box of its kind in the member's language (his German too, "XML error:" nowhere
+// English), nothing of the packed bytes shown as the service's words, and nothing of what the
+// request was to do taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape };
+    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape, PackedCut, PackedPastBound };
     const struct {
         const char* what;
         Cut cut;
@@ -51,7 +55,11 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 {"a gateway's 502 page", BadGateway, "False"},
                 {"a gateway's 504 page", GatewayTimeOut, "False"},
                 {"the time-out", TimeOut, "False"},
+                {"a packed reply without a length cut halfway", PackedCut, "False"},
+                {"a packed reply that unpacks past the bound", PackedPastBound, "False"},
                 {"a reply cut in its body, through the browser", CutInBody, "True"},
+                {"a packed reply without a length cut halfway, through the browser", PackedCut, "True"},
+                {"a packed reply that unpacks past the bound, through the browser", PackedPastBound, "True"},
                 {"the member's Escape once it left, through the browser", Escape, "True"}};
     Cut cut = CutInBody;
     // The service is asked and takes the request; what comes back to the program is cut.
@@ -70,6 +78,17 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         case Escape:
             response.hang = true;
             break;
+        case PackedCut:
+            response.gzip = true;
+            response.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
+            response.closeAfterBytes = int(LoopbackHttpServer::serialize(response).size() -
+                                           LoopbackHttpServer::gzip(response.body).size() / 2);
+            break;
+        case PackedPastBound:
+            // The reply, with as many blanks before it as pass the bound: some kilobytes packed.
+            response.body.prepend(QByteArray(PackedBody::MaxUnpackedSize, ' '));
+            response.gzip = true;
+            break;
         }
         return response;
     });
@@ -84,6 +103,11 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                  {"Send rebuttal", Rebuttal, "send_rebuttal", "RebuttalMayBeThere"}};
     for (const int language : {0, 1}) {
         for (const auto& c : cuts) {
+            // The browser's own wait for its pages makes each of its runs long: a packed reply
+            // through it is told in German alone, whose words the English ones cannot pass for.
+            if (language == 0 && (c.cut == PackedCut || c.cut == PackedPastBound) &&
+                QString(c.browser) == "True")
+                continue;
             for (const auto& r : roads) {
                 SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);
                 cut = c.cut;
@@ -145,9 +169,16 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 EXPECT_TRUE(says("Dialog_MorvTreva", r.mayBeThere)) << box.toStdString();
                 EXPECT_TRUE(says("Dialog_MorvTreva", "Cause")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_MorvTreva", "TryAgain")) << box.toStdString();
+                EXPECT_FALSE(says("Dialog_MorvTreva", "MorvErrorMessage")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_Connect", "TimeOut")) << box.toStdString();
                 if (c.cut == BadGateway || c.cut == GatewayTimeOut) {
                     EXPECT_TRUE(box.contains("Gateway failed")) << box.toStdString();
+                }
+                // Why, in his words.
+                if (c.cut == PackedCut || c.cut == PackedPastBound) {
+                    EXPECT_TRUE(
+                        box.contains(ModalAnswer::asShown(Http::UnpackingFailure(c.cut == PackedPastBound))))
+                        << box.toStdString();
                 }
                 // Nothing the request was to do is taken for done.
                 switch (r.road) {

@@ -16,6 +16,7 @@
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 #include "transport/ZLib.h"
 
@@ -404,8 +405,8 @@ TEST_F(ServiceRoundTrip, AnErrorPageIsToldInTheCharactersItIsWrittenIn) {
 }
 
 // An error page packed to unpack past the most the transport takes (a few hundred kilobytes that
-// unpack to gigabytes) is told by its status, and its packed bytes without the control characters
-// that no text holds.
+// unpack to gigabytes) is told by its status; nothing of it is read, so no response came that a
+// search could read either (code 1), and nothing of its packed bytes is shown.
 TEST_F(ServiceRoundTrip, AnErrorPageThatUnpacksPastItsBoundIsToldByItsStatus) {
     // Members of a megabyte each, one after the other, as gzip allows.
     const QByteArray megabyte = LoopbackHttpServer::gzip(QByteArray(1024 * 1024, ' '));
@@ -416,7 +417,7 @@ TEST_F(ServiceRoundTrip, AnErrorPageThatUnpacksPastItsBoundIsToldByItsStatus) {
     response.status = 502;
     server.route("/xml/treva-request.php", response);
     const Checked checked = ExchangeAndCheck("send_version_info");
-    EXPECT_EQ(checked.code, 2);
+    EXPECT_EQ(checked.code, 1);
     ASSERT_TRUE(checked.shown);
     EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("SentNoReply"))));
     EXPECT_TRUE(checked.text.contains("502")) << checked.text.toStdString();
@@ -672,6 +673,40 @@ TEST_F(ServiceRoundTrip, ScriptExtensionDecidesTheReplyForm) {
         EXPECT_EQ(
             checked.reply.documentElement().firstChildElement("header").firstChildElement("user_id").text(),
             "4711");
+    }
+}
+
+// A reply the script packed itself (its path ends in ".gzip") that cannot be unpacked whole is a
+// reply that did not come whole, as one the server packed: one box with the lost-reply words and
+// why, nothing of its packed bytes shown as the service's words.
+TEST_F(ServiceRoundTrip, AReplyTheScriptPackedThatCannotBeUnpackedWholeDidNotComeWhole) {
+    main->TrevaPath = "xml/treva-request.gzip";
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><header><user_id>4711</user_id></header>" +
+                             QByteArray("<body><question><term>Haus</term></question></body>").repeated(50) +
+                             "</treva>";
+    const QByteArray packed = ZLib::CompressString(reply);
+    const struct {
+        const char* what;
+        QByteArray body;
+        bool pastBound;
+    } cases[] = {
+        {"cut halfway", packed.left(packed.size() / 2), false},
+        {"announcing more than the bound",
+         ZLib::CompressString(QByteArray(ZLib::MaxUncompressedSize + 1, ' ')), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("/xml/treva-request.gzip", LoopbackHttpServer::text(c.body, "text/plain"));
+        const Checked checked = ExchangeAndCheck("send_version_info");
+        EXPECT_EQ(checked.code, 2);
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("SentNoReply"))))
+            << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.contains(ModalAnswer::asShown(Http::UnpackingFailure(c.pastBound))))
+            << checked.text.toStdString();
+        EXPECT_FALSE(checked.text.contains(ModalAnswer::asShown(English("MorvErrorMessage"))))
+            << checked.text.toStdString();
+        EXPECT_TRUE(ConnectionRequests()[1].Result.Incomplete);
     }
 }
 

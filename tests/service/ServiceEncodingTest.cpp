@@ -261,8 +261,9 @@ QByteArray Reply(const QByteArray& body) {
 }
 
 // What the transport's reading of a response of `body` and the check of a reply of the script
-// `extension` give: the check's code, the questions of the reply and the check's reason, then what
-// the transport said.
+// `extension` give: the check's code, the questions of the reply and the check's reason; then what
+// the transport or the unpacking of the script's packing said; then "cut" where either found that
+// the reply did not come whole, else "whole".
 QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const QString& extension) {
     const ConnectionRequest record =
         ReadResponse("http://service.example/xml/treva-request." + extension, headers, body);
@@ -272,17 +273,20 @@ QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const
     const int questions = reply.documentElement().firstChildElement("body").childNodes().size();
     return QByteArray::number(check.code) + ' ' + QByteArray::number(questions) + ' ' +
            (check.pastBound ? "past a bound: " : "") + check.parseError.toUtf8() + '\n' +
-           record.Result.ErrorText.toUtf8();
+           (record.Result.ErrorText + check.notWhole).toUtf8() + '\n' +
+           (record.Result.Incomplete || !check.notWhole.isEmpty() ? "cut" : "whole");
 }
 
 // A reply from outside is loaded within a bound of its nodes as well: 8 MB of empty elements, or of
 // elements with as many attributes as they may carry, which Qt's DOM would build into hundreds of
 // megabytes for seconds and then load, are refused on every road a reply takes (as XML, in Base64,
-// packed by the script, packed by the server), and the refusal says why, as one past a bound; a reply packed
-// into kilobytes that unpacks to megabytes beyond what a reply may need is not unpacked, on either road, and
-// is no reply; what a reply of thousands of questions holds loads. Each response is read by the transport and
-// checked in a process of its own, stopped after some seconds of CPU time that no right reading comes near: a
-// reading without its bounds fails then, instead of building gigabytes for a minute.
+// packed by the script, packed by the server), and the refusal says why, as one past a bound; a reply
+// packed into kilobytes that unpacks to megabytes beyond what a reply may need is not unpacked, on
+// either road, and is no reply but one that did not come whole, whose packed bytes nothing reads as
+// the service's words; what a reply of thousands of questions holds loads. Each response is read by
+// the transport and checked in a process of its own, stopped after some seconds of CPU time that no
+// right reading comes near: a reading without its bounds fails then, instead of building gigabytes
+// for a minute.
 TEST_F(ReplyBounds, MegabytesOfElementsOrAttributesAreRefusedOnEveryRoadAReplyTakes) {
     const QByteArray empty = Reply(QByteArray("<a/>").repeated(2 * 1024 * 1024));
     const QByteArray base64 = empty.toBase64();
@@ -307,24 +311,24 @@ TEST_F(ReplyBounds, MegabytesOfElementsOrAttributesAreRefusedOnEveryRoadAReplyTa
         QByteArray headers;
         QString extension;
         QByteArray checked; // the start of what the check gives
-        const char* unread; // what the transport says of a body it did not read
+        bool pastBound;     // the transport or the script's unpacking tells a body past the bound
     } cases[] = {
-        {"as XML", empty, "Content-Type: text/xml\r\n", "xml", refusal, nullptr},
-        {"in Base64", base64, "", "php", refusal, nullptr},
-        {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal, nullptr},
+        {"as XML", empty, "Content-Type: text/xml\r\n", "xml", refusal, false},
+        {"in Base64", base64, "", "php", refusal, false},
+        {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal, false},
         {"packed by the server", LoopbackHttpServer::gzip(base64), "Content-Encoding: gzip\r\n", "php",
-         refusal, nullptr},
-        {"attributes as XML", attributes, "Content-Type: text/xml\r\n", "xml", refusal, nullptr},
-        {"attributes in Base64", attributes.toBase64(), "", "php", refusal, nullptr},
-        {"attributes packed by the script", ZLib::CompressString(attributes), "", "gzip", refusal, nullptr},
+         refusal, false},
+        {"attributes as XML", attributes, "Content-Type: text/xml\r\n", "xml", refusal, false},
+        {"attributes in Base64", attributes.toBase64(), "", "php", refusal, false},
+        {"attributes packed by the script", ZLib::CompressString(attributes), "", "gzip", refusal, false},
         {"attributes packed by the server", LoopbackHttpServer::gzip(attributes.toBase64()),
-         "Content-Encoding: gzip\r\n", "php", refusal, nullptr},
-        {"63 MB packed by the script", ZLib::CompressString(bomb), "", "gzip", "2 0 \n", nullptr},
+         "Content-Encoding: gzip\r\n", "php", refusal, false},
+        {"63 MB packed by the script", ZLib::CompressString(bomb), "", "gzip", "2 0 \n", true},
         {"63 MB packed by the server", LoopbackHttpServer::gzip(bomb),
-         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "2 0 \n", "gzread()"},
-        {"of thousands of questions", thousands.toBase64(), "", "php", "0 5000 \n", nullptr},
+         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "2 0 \n", true},
+        {"of thousands of questions", thousands.toBase64(), "", "php", "0 5000 \n", false},
         {"of thousands of questions, packed", LoopbackHttpServer::gzip(thousands),
-         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "0 5000 \n", nullptr},
+         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "0 5000 \n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,11 +337,10 @@ TEST_F(ReplyBounds, MegabytesOfElementsOrAttributesAreRefusedOnEveryRoadAReplyTa
                           (c.checked.startsWith("0 ") ? 15 : 5) * SanitizerSlowdown);
         ASSERT_TRUE(outcome.has_value()) << "stopped for its CPU time";
         ASSERT_TRUE(outcome->startsWith(c.checked)) << outcome->left(300).toStdString();
-        const QByteArray told = outcome->mid(outcome->lastIndexOf('\n') + 1);
-        if (c.unread)
-            EXPECT_TRUE(told.contains(c.unread)) << told.toStdString();
-        else
-            EXPECT_EQ(told, "");
+        const QList<QByteArray> lines = outcome->split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1], c.pastBound ? Http::UnpackingFailure(true).toUtf8() : QByteArray());
+        EXPECT_EQ(lines[2], c.pastBound ? "cut" : "whole");
     }
 }
 

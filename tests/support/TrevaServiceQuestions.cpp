@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -175,27 +176,38 @@ QString TrevaServiceStandIn::sendQuestionsReply(const QDomDocument& request, con
     return body;
 }
 
+QString TrevaServiceStandIn::keptId(const QString& questionXml) const {
+    if (const auto known = m_keptIds.constFind(questionXml); known != m_keptIds.constEnd())
+        return *known;
+    QDomDocument doc;
+    const QString id = Value(Parsed(questionXml, doc), "treva_id");
+    m_keptIds.insert(questionXml, id);
+    return id;
+}
+
 QString TrevaServiceStandIn::answersReply(const QDomDocument& request) const {
     static const QStringList fields = {"treva_id", "source_lang", "target_lang",       "status",
                                        "grade",    "term_gloss",  "answer_term_gloss", "charset_gloss",
                                        "answers",  "notes"};
+    // The first kept question of each id.
+    QHash<QString, qsizetype> kept;
+    for (qsizetype k = 0; k < m_questions.size(); ++k)
+        if (const QString id = keptId(m_questions[k]); !id.isEmpty() && !kept.contains(id))
+            kept.insert(id, k);
     QString body;
     const QDomElement requestBody = request.documentElement().firstChildElement("body");
     for (QDomElement q = requestBody.firstChildElement("question"); !q.isNull();
          q = q.nextSiblingElement("question")) {
-        const QString id = Value(q, "treva_id");
-        for (const QString& xml : m_questions) {
-            QDomDocument doc;
-            const QDomElement kept = Parsed(xml, doc);
-            if (id.isEmpty() || Value(kept, "treva_id") != id)
-                continue;
-            body += "<question>";
-            for (const QString& name : fields)
-                if (const QDomElement field = kept.firstChildElement(name); !field.isNull())
-                    body += Xml(field);
-            body += "</question>";
-            break;
-        }
+        const auto found = kept.constFind(Value(q, "treva_id"));
+        if (found == kept.constEnd())
+            continue;
+        QDomDocument doc;
+        const QDomElement question = Parsed(m_questions[*found], doc);
+        body += "<question>";
+        for (const QString& name : fields)
+            if (const QDomElement field = question.firstChildElement(name); !field.isNull())
+                body += Xml(field);
+        body += "</question>";
     }
     return body;
 }

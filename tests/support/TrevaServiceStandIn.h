@@ -180,6 +180,9 @@ private:
     QString memberQuestions(const QDomDocument& request, bool answered) const;
     QString sendQuestionsReply(const QDomDocument& request, const Member& member);
     QString answersReply(const QDomDocument& request) const;
+    // The "treva_id" of a kept question, each text read once: an update of thousands of questions
+    // in parts looks them all up for each part.
+    QString keptId(const QString& questionXml) const;
     QString openQuestionsReply(const QDomDocument& request, const Member& member) const;
     // The default reply body to an answer or a follow-up; false for other kinds.
     bool answeringReply(const QString& kind, const QDomDocument& request, const Member& member,
@@ -194,6 +197,7 @@ private:
     QHash<QString, QString> m_teamsOf;
     QHash<QString, ReplyBuilder> m_builders;
     QStringList m_questions;
+    mutable QHash<QString, QString> m_keptIds;
     QHash<QString, QString> m_refusals;
     QStringList m_dropped;
     QString m_clock;

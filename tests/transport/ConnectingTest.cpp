@@ -1,6 +1,7 @@
 #include "transport/Connecting.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/PackedBody.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "tests/support/ArrangedAnswer.h"
@@ -914,6 +915,84 @@ TEST_F(BrowserFetchTest, ARedirectTheBrowserRefusesIsToldByItsCause) {
     EXPECT_EQ(rec(1).Result.ErrorText,
               Http::ConnErrorText(Http::ErrorRedirectFailed, Http::StatusText("ErrRedirectNoAddress")));
     EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
+// A body packed by the server that could not be unpacked whole is a response that did not come
+// whole, told the same way on either road: one without a length whose connection ends halfway,
+// one damaged, one that unpacks past the one bound of what a body unpacks to. Nothing of it is
+// read as the response; a whole one is read unpacked, as either coding a browser asks for.
+TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAsNotWhole) {
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><header/>" +
+                             QByteArray("<question><treva_id>1</treva_id></question>").repeated(500) +
+                             "</treva>";
+    const QByteArray packed = LoopbackHttpServer::gzip(reply);
+    const auto closeDelimited = [](const QByteArray& body, const QByteArray& coding) {
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(body, "text/xml");
+        response.header("Content-Encoding", coding);
+        response.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
+        return response;
+    };
+    LoopbackHttpServer::Response cut = closeDelimited(packed, "gzip");
+    cut.closeAfterBytes = int(LoopbackHttpServer::serialize(cut).size() - packed.size() / 2);
+    QByteArray damaged = packed;
+    damaged[packed.size() / 2] = char(~damaged[packed.size() / 2]);
+    // Some tens of kilobytes that unpack one byte past the bound.
+    const QByteArray pastBound =
+        LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ') + "x");
+    const QByteArray atBound =
+        LoopbackHttpServer::gzip(QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x");
+    const QString notWhole = Http::UnpackingFailure(false);
+    const QString tooLarge = Http::UnpackingFailure(true);
+    const struct {
+        const char* what;
+        LoopbackHttpServer::Response response;
+        const char* told; // what the record says; none for a whole body
+        bool browserOnly;
+    } cases[] = {
+        {"whole, without a length", closeDelimited(packed, "gzip"), nullptr, false},
+        {"cut halfway, without a length", cut, "not whole", false},
+        {"damaged", closeDelimited(damaged, "gzip"), "not whole", false},
+        {"past the bound", closeDelimited(pastBound, "gzip"), "past the bound", false},
+        {"right at the bound", closeDelimited(atBound, "gzip"), nullptr, false},
+        {"whole, deflated", closeDelimited(qCompress(reply).mid(4), "deflate"), nullptr, true},
+        {"deflated past the bound",
+         closeDelimited(qCompress(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ')).mid(4), "deflate"),
+         "past the bound", true},
+    };
+    for (const bool browser : {false, true}) {
+        for (const auto& c : cases) {
+            if (c.browserOnly && !browser)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (browser ? ", through the browser" : ", through the socket"));
+            ResizeConnectionRequests(0);
+            mainWindow.browserOption = browser;
+            server.route("/reply", c.response);
+            ConnectionRequest& record = add("Morvane", url("/reply"));
+            record.AcceptGzip = true;
+            const QDeadlineTimer ran(20000);
+            run();
+            ASSERT_FALSE(ran.hasExpired());
+            const ConnectionResult& result = rec(1).Result;
+            EXPECT_TRUE(result.RequestSent);
+            if (c.told == nullptr) {
+                EXPECT_FALSE(result.Incomplete);
+                EXPECT_EQ(result.ErrorText, "");
+                const QByteArray whole = c.response.body == atBound
+                                             ? QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x"
+                                             : reply;
+                // The socket road takes the blanks around a gzip body away, as its reading of gzip does.
+                EXPECT_TRUE(result.Response.toLatin1() == (browser ? whole : whole.trimmed()))
+                    << result.Response.size();
+            } else {
+                EXPECT_TRUE(result.Incomplete);
+                EXPECT_EQ(result.ErrorText, QString(c.told) == "not whole" ? notWhole : tooLarge);
+                EXPECT_EQ(result.Response.size(), 0);
+                EXPECT_FALSE(result.ErrorPage);
+            }
+        }
+    }
+    // The browser asks only for the codings the one unpacking reads.
+    EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "gzip, deflate");
 }
 
 TEST_F(BrowserFetchTest, NoBrowserCoversTheDialog) {

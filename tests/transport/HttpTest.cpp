@@ -463,8 +463,9 @@ TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
 }
 
 // A page or a reply inflates to at most what a reply may need: some kilobytes that inflate to
-// megabytes of empty markup are refused, told by the reading's failure, and the packed body stays.
-// A download (the program's update) inflates as far as a body may go.
+// megabytes of empty markup are refused, told as a body past the bound, and nothing of it is read:
+// the response did not come whole. A download (the program's update) inflates as far as a body may
+// go.
 TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
     const QByteArray markup = QByteArray("<a/>").repeated(ZLib::MaxUncompressedSize / 4 + 1);
     const QByteArray packed = LoopbackHttpServer::gzip(markup);
@@ -481,9 +482,10 @@ TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
     for (const bool saveToFile : {false, true}) {
         SCOPED_TRACE(saveToFile);
         const ConnectionRequest page = fetched("text/html", saveToFile);
-        EXPECT_TRUE(page.Result.ErrorText.contains("gzread()")) << page.Result.ErrorText.toStdString();
-        // Compared as truths: a failure prints no megabytes.
-        EXPECT_TRUE(page.Result.Response.toLatin1() == packed) << page.Result.Response.size();
+        EXPECT_EQ(page.Result.ErrorText, Http::UnpackingFailure(true));
+        EXPECT_TRUE(page.Result.Incomplete);
+        EXPECT_EQ(page.Result.Response.size(), 0);
+        EXPECT_TRUE(page.Result.FileName.isEmpty());
     }
     const ConnectionRequest download = fetched("application/octet-stream", true);
     EXPECT_EQ(download.Result.ErrorText, QString());
@@ -530,8 +532,8 @@ TEST_F(HttpTest, BrokenResponsesEndInAnErrorText) {
         {"cut mid-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", "ab", true},
         {"damaged chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\nxyz\r\n", "ab",
          true},
-        {"damaged gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x08garbage",
-         "\x1f\x8b\x08\x08garbage", false},
+        {"damaged gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x08garbage", "",
+         true},
         {"nothing at all", "", "", true},
     };
     for (const FailureCase& c : cases) {

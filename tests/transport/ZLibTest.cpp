@@ -67,6 +67,9 @@ const ExpectedError OutputTooSmall{-2147221499, "UncompressString",
 const ExpectedError TooLarge{-2147221500, "UncompressString", "Insufficient memory to uncompress string"};
 // gzread() gives -1 for any failure.
 const ExpectedError ReadingFailed{-2147221503, "Reading gz file", "The gzread() call failed."};
+// Content beyond the bound is told apart from damaged data: trying again meets the same bound.
+const ExpectedError PastBound{ZLib::ErrorPastBound, "Reading gz file",
+                              "Insufficient memory to uncompress string"};
 
 TEST(ZLib, CompressedStringFormat) {
     // The service reads exactly this: length, ":", the stream of compress() at the default level.
@@ -189,10 +192,73 @@ TEST_F(GunzipTest, BadBodiesRaiseReadingError) {
 TEST_F(GunzipTest, ContentBeyondLimitIsRefused) {
     const QByteArray atLimit(ZLib::MaxUncompressedSize, '\0');
     EXPECT_EQ(GunzipString(Gzip(atLimit)).size(), ZLib::MaxUncompressedSize);
-    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); }, ReadingFailed);
+    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); }, PastBound);
     // A bomb split over many members is caught as well.
     const QByteArray member = Gzip(QByteArray(ZLib::MaxUncompressedSize / 4, '\0'));
-    ExpectError([&] { GunzipString(member.repeated(5)); }, ReadingFailed);
+    ExpectError([&] { GunzipString(member.repeated(5)); }, PastBound);
+}
+
+} // namespace
+
+namespace {
+
+// Bare deflate data, as some servers send for "deflate".
+QByteArray RawDeflate(const QByteArray& content) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(content.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.truncate(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// The one unpacking both roads of the transport use: whole bodies in either coding come back as they
+// were packed; one that ends early or is damaged is not whole, one past the bound is past it, and
+// neither keeps anything; a coding it does not read leaves the body as it came.
+TEST(PackedBody, UnpacksEitherCodingWholeOrTellsWhyNot) {
+    using PackedBody::Unpacked;
+    const QByteArray content = SampleBytes(5000);
+    const QByteArray gzip = Gzip(content);
+    const QByteArray zlib = qCompress(content).mid(4);
+    const QByteArray damaged = [&] {
+        QByteArray bytes = gzip;
+        bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
+        return bytes;
+    }();
+    const struct {
+        const char* name;
+        QByteArray body;
+        QByteArray coding;
+        qsizetype limit;
+        Unpacked unpacked;
+        QByteArray result;
+    } cases[] = {
+        {"gzip", gzip, "gzip", 5000, Unpacked::Whole, content},
+        {"gzip, its name in capitals", gzip, "GZIP", 5000, Unpacked::Whole, content},
+        {"two gzip members", gzip + Gzip("tail"), "gzip", 5004, Unpacked::Whole, content + "tail"},
+        {"what follows the last member", gzip + "\r\n", "gzip", 5000, Unpacked::Whole, content},
+        {"not gzip data at all", "plain", "gzip", 5000, Unpacked::Whole, "plain"},
+        {"gzip ending early", gzip.left(gzip.size() - 4), "gzip", 5000, Unpacked::NotWhole, ""},
+        {"gzip damaged", damaged, "gzip", 5000, Unpacked::NotWhole, ""},
+        {"gzip one byte past the bound", gzip, "gzip", 4999, Unpacked::PastBound, ""},
+        {"a zlib stream", zlib, "deflate", 5000, Unpacked::Whole, content},
+        {"bare deflate data", RawDeflate(content), "deflate", 5000, Unpacked::Whole, content},
+        {"deflate ending early", zlib.left(zlib.size() / 2), "deflate", 5000, Unpacked::NotWhole, ""},
+        {"deflate past the bound", RawDeflate(content), "deflate", 100, Unpacked::PastBound, ""},
+        {"a coding not read here", gzip, "br", 5000, Unpacked::Whole, gzip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body = c.body;
+        EXPECT_EQ(PackedBody::Unpack(body, c.coding, c.limit), c.unpacked);
+        EXPECT_TRUE(body == c.result) << body.size();
+    }
 }
 
 } // namespace
