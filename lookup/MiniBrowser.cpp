@@ -441,10 +441,11 @@ void MiniBrowser::CommandButton_Print_Click() {
         if (printed)
             return;
         const int language = TextElements::CurrentMenuLanguage();
-        MessageBoxUnicode::MsgBoxW(
-            TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"), QStringLiteral("PageNotPrinted"))
-                .replace(QStringLiteral("{v1}"), address),
-            MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                                         QStringLiteral("PageNotPrinted"))
+                                       .replace(QStringLiteral("{v1}"), address),
+                                   MessageBoxUnicode::Exclamation,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
     });
 }
 

@@ -402,7 +402,8 @@ bool BrowserControl::Print(std::unique_ptr<QPrinter> printer, std::function<void
         return false;
     // Every road that ends the program passes here.
     static const bool atQuit = [] {
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { EndPrints(QDeadlineTimer(30000)); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                         [] { EndPrints(QDeadlineTimer(30000)); });
         return true;
     }();
     Q_UNUSED(atQuit);

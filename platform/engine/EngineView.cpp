@@ -182,8 +182,8 @@ bool drawPdf(const QByteArray& pdf, QPrinter& printer) {
         const QImage image = document.render(page, (points * dotsPerPoint).toSize());
         if (image.isNull())
             return false;
-        painter.drawImage(printer.paperRect(QPrinter::DevicePixel).translated(
-                              -printer.paperRect(QPrinter::DevicePixel).topLeft()),
+        painter.drawImage(printer.paperRect(QPrinter::DevicePixel)
+                              .translated(-printer.paperRect(QPrinter::DevicePixel).topLeft()),
                           image);
     }
     return painter.end();
@@ -360,7 +360,8 @@ public:
         QString address = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
         if (address.startsWith(QLatin1String("//")))
             address.remove(0, 2);
-        return title == address || title == url.toString() || title == url.toDisplayString() ? QString() : title;
+        return title == address || title == url.toString() || title == url.toDisplayString() ? QString()
+                                                                                             : title;
     }
 
 private:

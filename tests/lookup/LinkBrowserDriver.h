@@ -125,14 +125,15 @@ inline bool clickLink(MiniBrowser& dialog, double x, int milliseconds = 15000) {
     // The page counts the presses that reach it, and tells once two frames have been drawn since it
     // was asked first, with the link in place.
     const QString ready =
-        QString("(function() { if (document.readyState != 'complete') return -1;"
-                " if (window.trevaPresses === undefined) { window.trevaPresses = 0; window.trevaPainted = false;"
-                "  document.addEventListener('mousedown', function() { window.trevaPresses++; }, true);"
-                "  requestAnimationFrame(function() { requestAnimationFrame(function() {"
-                "   window.trevaPainted = true; }); }); }"
-                " var e = document.elementFromPoint(window.innerWidth * %1, window.innerHeight / 2);"
-                " while (e && e.tagName != 'A') e = e.parentElement;"
-                " return e && window.trevaPainted ? window.trevaPresses : -1; })()")
+        QString(
+            "(function() { if (document.readyState != 'complete') return -1;"
+            " if (window.trevaPresses === undefined) { window.trevaPresses = 0; window.trevaPainted = false;"
+            "  document.addEventListener('mousedown', function() { window.trevaPresses++; }, true);"
+            "  requestAnimationFrame(function() { requestAnimationFrame(function() {"
+            "   window.trevaPainted = true; }); }); }"
+            " var e = document.elementFromPoint(window.innerWidth * %1, window.innerHeight / 2);"
+            " while (e && e.tagName != 'A') e = e.parentElement;"
+            " return e && window.trevaPainted ? window.trevaPresses : -1; })()")
             .arg(x);
     const auto remaining = [&deadline] { return int(std::max<qint64>(deadline.remainingTime(), 1)); };
     while (!deadline.hasExpired()) {
@@ -147,14 +148,15 @@ inline bool clickLink(MiniBrowser& dialog, double x, int milliseconds = 15000) {
             continue;
         }
         navigated = false;
-        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(qRound(surface->width() * x), surface->height() / 2));
+        QTest::mouseClick(surface, Qt::LeftButton, {},
+                          QPoint(qRound(surface->width() * x), surface->height() / 2));
         // Arrived: the page counted the press, or began to go elsewhere.
         const QDeadlineTimer arrival(std::min(3000, remaining()));
         while (!arrival.hasExpired()) {
             if (navigated)
                 return true;
-            const std::optional<QVariant> now =
-                tryRunInPage(dialog, "window.trevaPresses", int(std::max<qint64>(arrival.remainingTime(), 1)));
+            const std::optional<QVariant> now = tryRunInPage(
+                dialog, "window.trevaPresses", int(std::max<qint64>(arrival.remainingTime(), 1)));
             if (navigated || (now && now->toInt() > presses->toInt()))
                 return true;
             QTest::qWait(20);

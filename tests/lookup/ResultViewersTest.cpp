@@ -1055,8 +1055,7 @@ TEST_F(ResultViewersTest, AWindowAClickOpensKeepsTheHistoryWholeAndBackWorks) {
     };
     server.route("/start", LoopbackHttpServer::text("<body>start</body>"));
     server.route("/empty", LoopbackHttpServer::text(opener("window.open()")));
-    server.route("/script",
-                 LoopbackHttpServer::text(opener("window.open('javascript:document.write(1)')")));
+    server.route("/script", LoopbackHttpServer::text(opener("window.open('javascript:document.write(1)')")));
     server.route("/address", LoopbackHttpServer::text(opener("window.open('/c')")));
     server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
     MiniBrowser dialog(nullptr);
@@ -1078,8 +1077,10 @@ TEST_F(ResultViewersTest, AWindowAClickOpensKeepsTheHistoryWholeAndBackWorks) {
         ASSERT_TRUE(clickLink(dialog, 0.25));
         if (QString(c.opened) != c.path) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return dialog.WebBrowser1->LocationURL().toString() == url(c.opened) &&
-                             !dialog.WebBrowser1->Busy(); },
+                [&] {
+                    return dialog.WebBrowser1->LocationURL().toString() == url(c.opened) &&
+                           !dialog.WebBrowser1->Busy();
+                },
                 10000));
             EXPECT_EQ(pageText(dialog), "c");
         } else {
@@ -1093,7 +1094,8 @@ TEST_F(ResultViewersTest, AWindowAClickOpensKeepsTheHistoryWholeAndBackWorks) {
         QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
         waitForPage(dialog);
         const QString back = QString(c.opened) != c.path ? url(c.path) : url("/start");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->LocationURL().toString() == back; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dialog.WebBrowser1->LocationURL().toString() == back; }, 10000))
             << dialog.WebBrowser1->LocationURL().toString().toStdString();
         EXPECT_EQ(pageText(dialog), QString(c.opened) != c.path ? shown : QString("start"));
         EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
@@ -1364,8 +1366,8 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
     const QFileDevice::Permissions executable =
         QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
     QFile::setPermissions(target, executable);
-    const QString question = ModalAnswer::asShown(
-        TextElements::GetText(0, "Dialog_MorvTreva", "ReplaceFile").replace("{v1}", QDir::toNativeSeparators(target)));
+    const QString question = ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ReplaceFile")
+                                                      .replace("{v1}", QDir::toNativeSeparators(target)));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_N}) {
         SCOPED_TRACE(key);
         SaveOver save(target, key);
@@ -1401,13 +1403,15 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
 // title, or as "page.html" when it has none, so that Save and Return never replace one of the
 // member's settings files.
 TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
-    server.route("/docs/.bashrc", LoopbackHttpServer::text("<html><head><title>Shell / settings</title></head>"
-                                                           "<body>alias</body></html>"));
+    server.route("/docs/.bashrc",
+                 LoopbackHttpServer::text("<html><head><title>Shell / settings</title></head>"
+                                          "<body>alias</body></html>"));
     server.route("/docs/.profile", LoopbackHttpServer::text("<body>profile</body>"));
     server.route("/docs/notes.htm", LoopbackHttpServer::text("<title>Notes</title><body>notes</body>"));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = parse("<internet><bashrc url=\"%1/docs/.bashrc\"/><profile url=\"%1/docs/.profile\"/>"
-                               "<notes url=\"%1/docs/notes.htm\"/></internet>");
+    dialog.EnginesNode =
+        parse("<internet><bashrc url=\"%1/docs/.bashrc\"/><profile url=\"%1/docs/.profile\"/>"
+              "<notes url=\"%1/docs/notes.htm\"/></internet>");
     openAtTheFirstRow(dialog);
     const struct {
         int row;
@@ -1459,7 +1463,8 @@ TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
 // it is shown, Save writes that page, never the one before it.
 TEST_F(ResultViewersTest, SaveWhileAPageLoadsSaysItIsNotThereYet) {
     server.route("/a", LoopbackHttpServer::text("<html><head></head><body>a</body></html>"));
-    LoopbackHttpServer::Response slow = LoopbackHttpServer::text("<html><head></head><body>slow</body></html>");
+    LoopbackHttpServer::Response slow =
+        LoopbackHttpServer::text("<html><head></head><body>slow</body></html>");
     slow.delayMs = 1500;
     server.route("/slow", slow);
     MiniBrowser dialog(nullptr);
@@ -1782,7 +1787,8 @@ TEST_F(ResultViewersTest, APrintRunningWhenTheProgramClosesEndsFirstOrIsToldAsNo
             EXPECT_TRUE(printed(pdf));
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(' ').toStdString();
         } else {
-            EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(QString(notPrinted).replace("{v1}", url("/p")))});
+            EXPECT_EQ(boxes.texts,
+                      QStringList{ModalAnswer::asShown(QString(notPrinted).replace("{v1}", url("/p")))});
         }
         EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 20000));
         EXPECT_EQ(boxes.texts.size(), c.printed ? 0 : 1);
