@@ -1781,8 +1781,14 @@ TEST_F(ResultViewersTest, APrintRunningWhenTheProgramClosesEndsFirstOrIsToldAsNo
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
         delete dialog;
         EXPECT_FALSE(printed(pdf));
-        // What the program runs as it closes, whichever way it closes.
-        BrowserControl::EndPrints(QDeadlineTimer(c.milliseconds));
+        if (c.printed) {
+            // The program's event loop ends, as it does when the program closes, whichever way.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QApplication::exec();
+        } else {
+            // What the program runs as it closes, given no time.
+            BrowserControl::EndPrints(QDeadlineTimer(c.milliseconds));
+        }
         if (c.printed) {
             EXPECT_TRUE(printed(pdf));
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(' ').toStdString();
