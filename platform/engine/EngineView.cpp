@@ -99,7 +99,10 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (isMainFrame && !m_opened && !url.isEmpty() && url != QUrl(QStringLiteral("about:blank"))) {
+        // A script of its own ("javascript:") would run in the link browser's page.
+        const QString scheme = url.scheme().toLower();
+        if (isMainFrame && !m_opened && !url.isEmpty() && scheme != QLatin1String("about") &&
+            scheme != QLatin1String("javascript")) {
             m_opened = true;
             // Out of the engine's call: the opener's load may not begin within it.
             QTimer::singleShot(0, m_opener, [opener = m_opener, url] {
