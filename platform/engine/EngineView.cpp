@@ -88,9 +88,9 @@ private:
 };
 
 // The page a new window of the link browser's page gets (a link with a target, a script the
-// member's click runs): never shown and never loading. The first address it would go to is opened
-// in the link browser's own view, as a link of its page; a window the script fills itself, or
-// opens on nothing, opens nowhere. The view's own page keeps its history whole: made its own new
+// member's click runs): never shown and never loading. An address it would go to is opened in the
+// link browser's own view, as a link of its page; a window the script fills itself, or opens on
+// nothing, opens nowhere. The view's own page keeps its history whole: made its own new
 // window, it would hold a page the engine no longer knows, and Back would end the program.
 class NewWindow : public QWebEnginePage {
 public:
@@ -99,23 +99,14 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        // A script of its own ("javascript:") would run in the link browser's page.
-        const QString scheme = url.scheme().toLower();
-        if (isMainFrame && !m_opened && !url.isEmpty() && scheme != QLatin1String("about") &&
-            scheme != QLatin1String("javascript")) {
-            m_opened = true;
-            // Out of the engine's call: the opener's load may not begin within it.
-            QTimer::singleShot(0, m_opener, [opener = m_opener, url] {
-                if (opener)
-                    opener->load(url);
-            });
-        }
+        // Out of the engine's call: the opener's load may not begin within it.
+        if (isMainFrame)
+            QTimer::singleShot(0, m_opener, [opener = m_opener, url] { opener->load(url); });
         return false;
     }
 
 private:
-    QPointer<QWebEnginePage> m_opener;
-    bool m_opened = false;
+    QWebEnginePage* m_opener; // whose child this window is
 };
 
 class Page : public QWebEnginePage {
