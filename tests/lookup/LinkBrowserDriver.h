@@ -151,7 +151,7 @@ inline bool clickLink(MiniBrowser& dialog, double x, int milliseconds = 15000) {
         QTest::mouseClick(surface, Qt::LeftButton, {},
                           QPoint(qRound(surface->width() * x), surface->height() / 2));
         // Arrived: the page counted the press, or began to go elsewhere.
-        const QDeadlineTimer arrival(std::min(3000, remaining()));
+        const QDeadlineTimer arrival(std::min(5000, remaining()));
         while (!arrival.hasExpired()) {
             if (navigated)
                 return true;

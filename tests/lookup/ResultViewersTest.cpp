@@ -1375,8 +1375,15 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         EXPECT_TRUE(save.file.answered());
         ASSERT_TRUE(save.question && save.question->answered());
         EXPECT_EQ(ModalAnswer::asShown(save.asked), question);
-        // What would be written is there already: it is not.
-        QTest::qWait(300);
+        // The page read for that save has come once a page read after it is written elsewhere.
+        const QString other = QDir(programDir()).filePath("other.htm");
+        QFile::remove(other);
+        {
+            ModalAnswer answer(saveAs(other));
+            dialog.CommandButton_Save->click();
+            ASSERT_TRUE(answer.answered());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(other); }, 5000));
         EXPECT_EQ(readFile(target), "old program");
         EXPECT_EQ(QFile::permissions(target), executable);
     }
@@ -1396,7 +1403,7 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         dialog.CommandButton_Save->click();
         EXPECT_TRUE(cancel.answered());
     }
-    EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
+    EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), (QStringList{"other.htm", "saved.htm"}));
 }
 
 // The name Save offers is a file's, never a hidden one: a page at ".../.bashrc" is offered under its
