@@ -828,8 +828,16 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
     waitForPage(dialog);
     choose(4);
     told("a script");
-    choose(5);
-    EXPECT_EQ(pageText(dialog), "picture");
+    // The end of the script's refused move may come after the row is chosen: the wait is for the
+    // row's page, loaded whole with what it asked for.
+    NamedControls::SelectRow(dialog.ListBox_Links, 5);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QVariant> shown = tryRunInPage(
+                dialog, "document.readyState == 'complete' ? document.body.innerText.trim() : ''", 1000);
+            return shown && shown->toString() == "picture";
+        },
+        10000));
     EXPECT_FALSE(requestedPaths().contains("/secret")) << requestedPaths().join(' ').toStdString();
     Grab(&dialog, "link-browser-refused");
 }
