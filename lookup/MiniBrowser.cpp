@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -266,7 +267,11 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
                 paragraph + address;
         break;
     case BrowserControl::Failure::LoginRefused:
-        cause = Http::StatusText(number == 407 ? "AuthForProxy" : "AuthForURL") + paragraph + address;
+        // A login the link browser cannot give, told without asking for one.
+        cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                      number == 407 ? QStringLiteral("ProxyLoginRefused")
+                                                    : QStringLiteral("PageLoginRefused")) +
+                paragraph + address;
         break;
     case BrowserControl::Failure::Certificate:
     case BrowserControl::Failure::NoAnswer:
@@ -365,12 +370,40 @@ void writeSaved(const PendingSave& save) {
 
 } // namespace
 
+// The name a page is offered to be saved under: the last part of its address, unless that names
+// no file or a hidden one ("…/.bashrc", one of the member's own settings files); else its title;
+// else "page.html".
+QString MiniBrowser::OfferedFileName(const QUrl& address, const QString& title) {
+    const QString last = address.fileName();
+    if (!last.isEmpty() && !last.startsWith(u'.'))
+        return last;
+    QString name;
+    for (const QChar c : title)
+        name += c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? u' ' : c;
+    // A title as long as a page may write it gives a name no file system holds.
+    name = name.simplified().left(100);
+    while (name.startsWith(u'.') || name.startsWith(u' '))
+        name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("page.html") : name + QStringLiteral(".html");
+}
+
+// Why Save or Print do nothing: the page is still coming, or none is shown (the view tells why).
+void MiniBrowser::tellNoPage(const char* key) {
+    const int language = TextElements::CurrentMenuLanguage();
+    MessageBoxUnicode::MsgBoxW(
+        TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"), QLatin1String(key)),
+        MessageBoxUnicode::Information, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
 // The page as it is shown when the member asks, never fetched again: a server may send another now,
-// or none (a page it forbids to keep). It is read while he chooses the file, and written once both
-// are there, also when the link browser has closed meanwhile.
+// or none (a page it forbids to keep). While a page loads, none is shown whole yet. It is read while
+// he chooses the file, and written once both are there, also when the link browser has closed
+// meanwhile. A file that is there already is replaced only when he says so.
 void MiniBrowser::CommandButton_Save_Click() {
+    if (WebBrowser1->Busy())
+        return tellNoPage("PageStillLoading");
     if (!WebBrowser1->HasDocument())
-        return;
+        return tellNoPage("NoPageShown");
     const auto save = std::make_shared<PendingSave>();
     WebBrowser1->Html([save](const QString& html, const QString& charset) {
         save->html = html;
@@ -379,28 +412,48 @@ void MiniBrowser::CommandButton_Save_Click() {
         if (save->chosen)
             writeSaved(*save);
     });
-    QString name = WebBrowser1->LocationURL().fileName();
-    if (name.isEmpty())
-        name = QStringLiteral("page.htm");
+    const QString name = OfferedFileName(WebBrowser1->LocationURL(), WebBrowser1->Title());
     save->path =
         Systemdialoge::SaveFile(name, QStringLiteral("Web pages|*.htm;*.html|All files|*.*"), QString());
     if (save->path.isEmpty())
         return;
+    if (QFileInfo::exists(save->path)) {
+        const int language = TextElements::CurrentMenuLanguage();
+        const int answer = MessageBoxUnicode::MsgBoxW(
+            TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"), QStringLiteral("ReplaceFile"))
+                .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(save->path)),
+            MessageBoxUnicode::YesNo | MessageBoxUnicode::Question | MessageBoxUnicode::DefaultButton2,
+            TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
+        if (answer != MessageBoxUnicode::IdYes)
+            return;
+    }
     save->chosen = true;
     if (save->read)
         writeSaved(*save);
 }
 
 void MiniBrowser::CommandButton_Print_Click() {
-    if (!WebBrowser1->HasDocument() || WebBrowser1->Printing())
+    if (!WebBrowser1->HasDocument())
+        return tellNoPage("NoPageShown");
+    if (WebBrowser1->Printing())
         return;
     auto printer = std::make_unique<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
     if (Window::ExecOwned(&dialog) != QDialog::Accepted)
         return;
-    // The engine prints on a thread of its own: the printer goes with the print, which ends by
-    // itself, also after the link browser has closed.
-    WebBrowser1->Print(std::move(printer));
+    // The print goes on by itself, also after the link browser has closed: one that did not print
+    // is told then, by the page's address.
+    const QString address = ShownText::Line(shownAddress());
+    WebBrowser1->Print(std::move(printer), [address](bool printed) {
+        if (printed)
+            return;
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                                         QStringLiteral("PageNotPrinted"))
+                                       .replace(QStringLiteral("{v1}"), address),
+                                   MessageBoxUnicode::Exclamation,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+    });
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the

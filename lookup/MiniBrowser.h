@@ -66,6 +66,9 @@ public:
     // Places the list, the browser and the bottom row for the window's size.
     void UserForm_Resize();
 
+    // The file name Save offers for the page at `address` with `title`.
+    static QString OfferedFileName(const QUrl& address, const QString& title);
+
 protected:
     void FirstActivation() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +80,7 @@ private:
     QString details(int row) const;
     // The address of the page shown in `form`, or of the one refused as it was given.
     QString shownAddress(QUrl::ComponentFormattingOption form = QUrl::PrettyDecoded) const;
+    void tellNoPage(const char* key);
 
     bool SettingListIndex = false;
 };

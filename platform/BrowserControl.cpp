@@ -5,6 +5,7 @@
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLibrary>
 #include <QNetworkProxyFactory>
@@ -13,6 +14,10 @@
 #include <QTimer>
 
 #include <unistd.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -423,8 +428,62 @@ void BrowserControl::Html(std::function<void(const QString&, const QString&)> do
     m_view->Html(std::move(done));
 }
 
-bool BrowserControl::Print(std::unique_ptr<QPrinter> printer) {
-    return HasDocument() && m_view->Print(std::move(printer));
+namespace {
+
+// A print begun and not yet ended, told once as it ends, whichever comes first: the print's end or
+// the program's.
+struct PrintRun {
+    std::function<void(bool)> ended;
+    bool over = false;
+};
+
+std::vector<std::shared_ptr<PrintRun>>& printsRunning() {
+    static std::vector<std::shared_ptr<PrintRun>> runs;
+    return runs;
+}
+
+void endPrint(const std::shared_ptr<PrintRun>& run, bool printed) {
+    if (std::exchange(run->over, true))
+        return;
+    std::erase(printsRunning(), run);
+    if (run->ended)
+        run->ended(printed);
+}
+
+} // namespace
+
+bool BrowserControl::Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended) {
+    if (!HasDocument() || m_view->Printing())
+        return false;
+    // Every road that ends the program passes here.
+    static const bool atQuit = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                         [] { EndPrints(QDeadlineTimer(30000)); });
+        return true;
+    }();
+    Q_UNUSED(atQuit);
+    auto run = std::make_shared<PrintRun>();
+    run->ended = std::move(ended);
+    printsRunning().push_back(run);
+    if (m_view->Print(std::move(printer), [run](bool printed) { endPrint(run, printed); }))
+        return true;
+    run->over = true;
+    std::erase(printsRunning(), run);
+    return false;
+}
+
+void BrowserControl::EndPrints(QDeadlineTimer deadline) {
+    while (!printsRunning().empty() && !deadline.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    while (!printsRunning().empty())
+        endPrint(printsRunning().front(), false);
+}
+
+QString BrowserControl::Title() const {
+    return HasDocument() ? m_view->Title() : QString();
 }
 
 bool BrowserControl::Printing() const {

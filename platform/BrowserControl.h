@@ -2,6 +2,7 @@
 
 #include "platform/BrowserEngine.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
@@ -78,9 +79,15 @@ public:
     // shown. `done` may be told after this control has gone.
     void Html(std::function<void(const QString& html, const QString& charset)> done);
     // Prints the page shown; false when none is shown or a print still runs. The printer lives until
-    // the engine has printed on it, also after this control has gone.
-    bool Print(std::unique_ptr<QPrinter> printer);
+    // the print has ended, also after this control has gone; `ended` is then told once whether it
+    // printed: not when the page's process ended first, nor when the program closed first.
+    bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended);
     bool Printing() const;
+    // The program closes: every print still running is waited for until `deadline`; one that has
+    // not ended by then is told as not printed. Run when the application is about to quit.
+    static void EndPrints(QDeadlineTimer deadline);
+    // The title of the page shown; empty when none is shown.
+    QString Title() const;
 
     // The program's number of a failure the engine gives as its own (`code` of a NoAnswer or
     // Certificate failure), as the socket road numbers the same cause (Winsock::ErrorNumber); the

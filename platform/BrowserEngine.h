@@ -75,10 +75,13 @@ public:
     // encoding it was read in ("windows-1252"); both empty when the page's process ended first.
     // `done` may be told after the view has gone, so it holds nothing of the window.
     virtual void Html(std::function<void(const QString& html, const QString& charset)> done) = 0;
-    // Prints the page shown on `printer`, which the view keeps until the engine has printed, past the
-    // view's own end; false, printing nothing, while another print runs.
-    virtual bool Print(std::unique_ptr<QPrinter> printer) = 0;
+    // Prints the page shown on `printer`, which the view keeps until the print has ended, past the
+    // view's own end; false, printing nothing, while another print runs. `ended` is told once
+    // whether it printed, also when the page's process ends first; it holds nothing of the window.
+    virtual bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended) = 0;
     virtual bool Printing() const = 0;
+    // The title of the page shown, as its document gives it; empty when it gives none.
+    virtual QString Title() const = 0;
 };
 
 // The library's one entry: a view in `parent`, which owns its widget.

@@ -1,8 +1,12 @@
 #include "platform/BrowserEngine.h"
 
 #include <QAuthenticator>
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QObject>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
@@ -19,6 +23,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -94,6 +99,28 @@ private:
     std::function<bool(const QWebEngineUrlRequestInfo&)> m_admits;
 };
 
+// The page a new window of the link browser's page gets (a link with a target, a script the
+// member's click runs): never shown and never loading. An address it would go to is opened in the
+// link browser's own view, as a link of its page; a window the script fills itself, or opens on
+// nothing, opens nowhere. The view's own page keeps its history whole: made its own new
+// window, it would hold a page the engine no longer knows, and Back would end the program.
+class NewWindow : public QWebEnginePage {
+public:
+    NewWindow(QWebEngineProfile* profile, QWebEnginePage* opener)
+        : QWebEnginePage(profile, opener), m_opener(opener) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        // Out of the engine's call: the opener's load may not begin within it.
+        if (isMainFrame)
+            QTimer::singleShot(0, m_opener, [opener = m_opener, url] { opener->load(url); });
+        return false;
+    }
+
+private:
+    QWebEnginePage* m_opener; // whose child this window is
+};
+
 class Page : public QWebEnginePage {
 public:
     // `accepts`: whether a navigation to the address may begin, a redirect or not, of the page
@@ -113,9 +140,13 @@ protected:
         return m_accepts(url, type == NavigationTypeRedirect, isMainFrame);
     }
 
-    // A page's new window (a link with a target, a script the member's click runs) opens in this
-    // view; the link browser has no other.
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+    // The link browser has no other window: only one such window is kept, the one opened last.
+    QWebEnginePage* createWindow(WebWindowType) override {
+        if (m_newWindow)
+            m_newWindow->deleteLater();
+        m_newWindow = new NewWindow(profile(), this);
+        return m_newWindow;
+    }
 
     // A page's own boxes (alert, confirm, prompt) would stop the member's window until answered:
     // a page asks nothing of him. The engine asks here too whether he leaves a page that wants to
@@ -131,26 +162,71 @@ protected:
 
 private:
     std::function<bool(const QUrl&, bool, bool)> m_accepts;
+    QPointer<NewWindow> m_newWindow;
 };
 
-// What the engine still does with the view for the program: a print onto the printer, which the
-// engine's print thread paints on until it says the print ended, and reads of the page. A view let
-// go of meanwhile (the link browser closed) lives on, hidden and unheard, until they are done.
+// Draws the pages of `pdf` on `printer`, each as large as the paper, whose margins the pages
+// hold; false when nothing could be drawn. The pages are drawn at 300 dots an inch at most: a
+// printer's own resolution may ask for pictures of hundreds of megabytes.
+bool drawPdf(const QByteArray& pdf, QPrinter& printer) {
+    QBuffer bytes;
+    bytes.setData(pdf);
+    bytes.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&bytes);
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() <= 0)
+        return false;
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double dotsPerPoint = std::min(printer.resolution(), 300) / 72.0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !printer.newPage())
+            return false;
+        const QSizeF points = document.pagePointSize(page);
+        const QImage image = document.render(page, (points * dotsPerPoint).toSize());
+        if (image.isNull())
+            return false;
+        painter.drawImage(printer.paperRect(QPrinter::DevicePixel)
+                              .translated(-printer.paperRect(QPrinter::DevicePixel).topLeft()),
+                          image);
+    }
+    return painter.end();
+}
+
+// What the engine still does with the view for the program: a print, for which the engine lays
+// the page out as a PDF in the page's process, and reads of the page. A view let go of meanwhile
+// (the link browser closed) lives on, hidden and unheard, until they are done.
 class Errands : public QObject {
 public:
     using Reply = std::function<void(const QString& html, const QString& charset)>;
 
-    explicit Errands(QWebEngineView* view) : QObject(view), m_view(view) {
-        connect(view, &QWebEngineView::printFinished, this, [this] {
-            printer.reset();
-            settle();
-        });
-    }
+    explicit Errands(QWebEngineView* view) : QObject(view), m_view(view) {}
 
-    bool Busy() const { return printer || !m_reads.empty(); }
+    bool Busy() const { return m_printer || !m_reads.empty(); }
+    bool Printing() const { return m_printer != nullptr; }
     void LetGo() {
         m_letGo = true;
         settle();
+    }
+
+    // The engine's process only lays the page out; the program draws it on the printer. Whatever
+    // becomes of that process, the print ends, once, and says whether it printed.
+    bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool)> ended) {
+        if (m_printer)
+            return false;
+        m_printer = std::move(printer);
+        m_printEnded = std::move(ended);
+        const int print = ++m_lastPrint;
+        const QPointer<Errands> self = this;
+        m_view->page()->printToPdf(
+            [self, print](const QByteArray& pdf) {
+                if (self && self->m_printer && print == self->m_lastPrint)
+                    self->endPrint(print, !pdf.isEmpty() && drawPdf(pdf, *self->m_printer));
+            },
+            m_printer->pageLayout(), m_printer->pageRanges());
+        return true;
     }
 
     // A read of the page begun; its reply goes once to `done`.
@@ -168,21 +244,33 @@ public:
         settle();
     }
     // The page's process ended: the engine answers none of the reads it was asked, which get
-    // nothing.
+    // nothing, and lays no print out.
     void AnswerNone() {
         while (!m_reads.empty())
             Answer(m_reads.begin()->first, QString(), QString());
+        endPrint(m_lastPrint, false);
     }
 
-    std::unique_ptr<QPrinter> printer;
-
 private:
+    void endPrint(int print, bool printed) {
+        if (!m_printer || print != m_lastPrint)
+            return;
+        m_printer.reset();
+        const std::function<void(bool)> ended = std::exchange(m_printEnded, {});
+        if (ended)
+            ended(printed);
+        settle();
+    }
+
     void settle() {
         if (m_letGo && !Busy())
             m_view->deleteLater();
     }
 
     QWebEngineView* m_view;
+    std::unique_ptr<QPrinter> m_printer;
+    std::function<void(bool)> m_printEnded;
+    int m_lastPrint = 0;
     std::map<int, Reply> m_reads;
     int m_lastRead = 0;
     bool m_letGo = false;
@@ -267,14 +355,20 @@ public:
             });
     }
 
-    bool Print(std::unique_ptr<QPrinter> printer) override {
-        if (m_errands->printer)
-            return false;
-        m_errands->printer = std::move(printer);
-        m_view->print(m_errands->printer.get());
-        return true;
+    bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended) override {
+        return m_errands->Print(std::move(printer), std::move(ended));
     }
-    bool Printing() const override { return m_errands->printer != nullptr; }
+    bool Printing() const override { return m_errands->Printing(); }
+    // A page without a title of its own gets its address as its title from the engine: that is none.
+    QString Title() const override {
+        const QString title = m_page->title();
+        const QUrl url = m_page->url();
+        QString address = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+        if (address.startsWith(QLatin1String("//")))
+            address.remove(0, 2);
+        return title == address || title == url.toString() || title == url.toDisplayString() ? QString()
+                                                                                             : title;
+    }
 
 private:
     // A load the member asked for (a row, Back, Forward, Refresh) begins next.
@@ -370,10 +464,12 @@ private:
                              authenticator->setUser(m_proxyUser);
                              authenticator->setPassword(m_proxyPassword);
                          });
-        // A page's login: the member gave none for it, so none is tried.
+        // A login: the member gave none for it, so none is tried. Only the page's own refuses the
+        // page; what its pictures or frames ask for leaves the page as its server sent it.
         QObject::connect(m_page, &QWebEnginePage::authenticationRequired, m_listener,
-                         [this](const QUrl&, QAuthenticator* authenticator) {
-                             m_loginRefused = 401;
+                         [this](const QUrl& url, QAuthenticator* authenticator) {
+                             if (url.adjusted(QUrl::RemoveFragment) == m_hop.adjusted(QUrl::RemoveFragment))
+                                 m_loginRefused = 401;
                              *authenticator = QAuthenticator();
                          });
         QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_listener,

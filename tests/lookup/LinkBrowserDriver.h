@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QObject>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -106,19 +109,60 @@ inline QWidget* pageSurface(MiniBrowser& dialog) {
 }
 
 // Clicks the page with the mouse, as the member does, at a share of its width, half way down; true
-// when a link lies there.
-inline bool clickLink(MiniBrowser& dialog, double x) {
-    const bool link =
-        runInPage(dialog, QString("(function() { var e = document.elementFromPoint(window.innerWidth"
-                                  " * %1, window.innerHeight / 2); while (e && e.tagName != 'A')"
-                                  " e = e.parentElement; return !!e; })()")
-                              .arg(x))
-            .toBool();
-    QWidget* surface = pageSurface(dialog);
-    if (surface)
+// when a link lies there and the click arrived. A click sent before the engine takes input is lost:
+// the click waits for what it needs (the page loaded and painted, the link at that place) and knows
+// whether it arrived by what it starts (the page's mouse event, or a navigation); one that did not
+// arrive is sent again. All within `milliseconds`.
+inline bool clickLink(MiniBrowser& dialog, double x, int milliseconds = 15000) {
+    const QDeadlineTimer deadline(milliseconds);
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    if (!view)
+        return false;
+    bool navigated = false;
+    QObject guard;
+    QObject::connect(view->page(), &QWebEnginePage::loadStarted, &guard, [&navigated] { navigated = true; });
+    QObject::connect(view->page(), &QWebEnginePage::urlChanged, &guard, [&navigated] { navigated = true; });
+    // The page counts the presses that reach it, and tells once two frames have been drawn since it
+    // was asked first, with the link in place.
+    const QString ready =
+        QString(
+            "(function() { if (document.readyState != 'complete') return -1;"
+            " if (window.trevaPresses === undefined) { window.trevaPresses = 0; window.trevaPainted = false;"
+            "  document.addEventListener('mousedown', function() { window.trevaPresses++; }, true);"
+            "  requestAnimationFrame(function() { requestAnimationFrame(function() {"
+            "   window.trevaPainted = true; }); }); }"
+            " var e = document.elementFromPoint(window.innerWidth * %1, window.innerHeight / 2);"
+            " while (e && e.tagName != 'A') e = e.parentElement;"
+            " return e && window.trevaPainted ? window.trevaPresses : -1; })()")
+            .arg(x);
+    const auto remaining = [&deadline] { return int(std::max<qint64>(deadline.remainingTime(), 1)); };
+    while (!deadline.hasExpired()) {
+        const std::optional<QVariant> presses = tryRunInPage(dialog, ready, remaining());
+        if (!presses || presses->toInt() < 0) {
+            QTest::qWait(20);
+            continue;
+        }
+        QWidget* surface = view->focusProxy();
+        if (!surface) {
+            QTest::qWait(20);
+            continue;
+        }
+        navigated = false;
         QTest::mouseClick(surface, Qt::LeftButton, {},
                           QPoint(qRound(surface->width() * x), surface->height() / 2));
-    return link && surface;
+        // Arrived: the page counted the press, or began to go elsewhere.
+        const QDeadlineTimer arrival(std::min(5000, remaining()));
+        while (!arrival.hasExpired()) {
+            if (navigated)
+                return true;
+            const std::optional<QVariant> now = tryRunInPage(
+                dialog, "window.trevaPresses", int(std::max<qint64>(arrival.remainingTime(), 1)));
+            if (navigated || (now && now->toInt() > presses->toInt()))
+                return true;
+            QTest::qWait(20);
+        }
+    }
+    return false;
 }
 
 // Clicks as clickLink does and waits for the page the click leads to.

@@ -451,7 +451,8 @@ TEST_F(LinkBrowserRequestsTest, ALoginIsTriedAtMostOnceALoad) {
     openAtTheFirstRow(dialog);
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests()[0].header("Authorization").isEmpty());
-    EXPECT_EQ(dialog.WebBrowser1->Message(), Http::StatusText("AuthForURL") + "\n\n" + url("/login"));
+    EXPECT_EQ(dialog.WebBrowser1->Message(),
+              TextElements::GetText(0, "Dialog_MorvTreva", "PageLoginRefused") + "\n\n" + url("/login"));
 
     useProxy();
     EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "me"));
@@ -464,7 +465,8 @@ TEST_F(LinkBrowserRequestsTest, ALoginIsTriedAtMostOnceALoad) {
     // Given with the request, as every road of the program gives them.
     EXPECT_EQ(logins, QStringList({"Basic " + QByteArray("me:wrong").toBase64()}));
     EXPECT_EQ(dialog.WebBrowser1->Message(),
-              Http::StatusText("AuthForProxy") + "\n\n" + "http://dict.leo.example/house");
+              TextElements::GetText(0, "Dialog_MorvTreva", "ProxyLoginRefused") + "\n\n" +
+                  "http://dict.leo.example/house");
     EXPECT_EQ(told.count(), 1);
 }
 

@@ -55,6 +55,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -827,8 +828,16 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
     waitForPage(dialog);
     choose(4);
     told("a script");
-    choose(5);
-    EXPECT_EQ(pageText(dialog), "picture");
+    // The end of the script's refused move may come after the row is chosen: the wait is for the
+    // row's page, loaded whole with what it asked for.
+    NamedControls::SelectRow(dialog.ListBox_Links, 5);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QVariant> shown = tryRunInPage(
+                dialog, "document.readyState == 'complete' ? document.body.innerText.trim() : ''", 1000);
+            return shown && shown->toString() == "picture";
+        },
+        10000));
     EXPECT_FALSE(requestedPaths().contains("/secret")) << requestedPaths().join(' ').toStdString();
     Grab(&dialog, "link-browser-refused");
 }
@@ -932,6 +941,40 @@ TEST_F(ResultViewersTest, AServersOwnPageForAnErrorIsShownAsItCame) {
     Grab(&dialog, "link-browser-servers-own-page");
 }
 
+// A server's page is shown whatever its pictures or frames ask: a page not found whose picture and
+// frame answer that they want a login shows as its server sent it, and nothing asks the member for
+// one. A login the page itself wants is told in words that ask for none.
+TEST_F(ResultViewersTest, AServersPageIsShownWhateverItsPicturesAndFramesAsk) {
+    LoopbackHttpServer::Response login = LoopbackHttpServer::text("<body>who are you?</body>");
+    login.status = 401;
+    login.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"site\""));
+    server.route("/locked.png", login);
+    server.route("/locked", login);
+    Response missing = LoopbackHttpServer::text("<body>Not here<img src=\"/locked.png\"></body>");
+    missing.status = 404;
+    server.route("/missing", missing);
+    server.route("/framed", LoopbackHttpServer::text("<body>framed<iframe src=\"/locked\"></iframe></body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><missing url=\"%1/missing\"/><framed url=\"%1/framed\"/>"
+                               "<locked url=\"%1/locked\"/></internet>");
+    openAtTheFirstRow(dialog);
+    EXPECT_TRUE(requestedPaths().contains("/locked.png"));
+    EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_EQ(pageText(dialog), "Not here");
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_TRUE(requestedPaths().contains("/locked"));
+    EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_EQ(pageText(dialog), "framed");
+    NamedControls::SelectRow(dialog.ListBox_Links, 2);
+    waitForPage(dialog);
+    EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    EXPECT_EQ(dialog.WebBrowser1->Message(),
+              TextElements::GetText(0, "Dialog_MorvTreva", "PageLoginRefused") + "\n\n" + url("/locked"));
+}
+
 // The page's process may crash or be ended for its memory: that is told, and the next page loads.
 TEST_F(ResultViewersTest, APageProcessThatEndsIsToldAndTheNextPageLoads) {
     server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
@@ -1004,6 +1047,67 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
     ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/c"));
     EXPECT_EQ(pageText(dialog), "c");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget* w) { return w->isVisible() && qobject_cast<QWebEngineView*>(w); }),
+              0);
+}
+
+// A link whose click opens a new window by script opens nothing beside the link browser and keeps
+// its history whole: a window opened on nothing, or on a script of its own, leaves the page shown; one
+// opened on an address shows that page in the view, as a link does. Back then shows the page the
+// address names, and the program runs on.
+TEST_F(ResultViewersTest, AWindowAClickOpensKeepsTheHistoryWholeAndBackWorks) {
+    const auto opener = [](const QByteArray& script) {
+        return halves("#", "#").replace("href=\"#\"", "href=\"#\" onclick=\"" + script + "; return false\"");
+    };
+    server.route("/start", LoopbackHttpServer::text("<body>start</body>"));
+    server.route("/empty", LoopbackHttpServer::text(opener("window.open()")));
+    server.route("/script", LoopbackHttpServer::text(opener("window.open('javascript:document.write(1)')")));
+    server.route("/address", LoopbackHttpServer::text(opener("window.open('/c')")));
+    server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><start url=\"%1/start\"/><empty url=\"%1/empty\"/>"
+                               "<script url=\"%1/script\"/><address url=\"%1/address\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const struct {
+        int row;
+        const char* path;
+        const char* opened; // the page the view shows after the click
+    } cases[] = {{1, "/empty", "/empty"}, {2, "/script", "/script"}, {3, "/address", "/c"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        NamedControls::SelectRow(dialog.ListBox_Links, 0);
+        waitForPage(dialog);
+        NamedControls::SelectRow(dialog.ListBox_Links, c.row);
+        waitForPage(dialog);
+        const QString shown = pageText(dialog);
+        ASSERT_TRUE(clickLink(dialog, 0.25));
+        if (QString(c.opened) != c.path) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return dialog.WebBrowser1->LocationURL().toString() == url(c.opened) &&
+                           !dialog.WebBrowser1->Busy();
+                },
+                10000));
+            EXPECT_EQ(pageText(dialog), "c");
+        } else {
+            // The click has run its script once its page answers again.
+            EXPECT_TRUE(runInPage(dialog, "1").isValid());
+            EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url(c.path));
+            EXPECT_EQ(pageText(dialog), shown);
+            EXPECT_TRUE(dialog.WebBrowser1->Message().isEmpty());
+        }
+        // Back shows the page its address names, the one before.
+        QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+        waitForPage(dialog);
+        const QString back = QString(c.opened) != c.path ? url(c.path) : url("/start");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dialog.WebBrowser1->LocationURL().toString() == back; }, 10000))
+            << dialog.WebBrowser1->LocationURL().toString().toStdString();
+        EXPECT_EQ(pageText(dialog), QString(c.opened) != c.path ? shown : QString("start"));
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+    }
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
                             [](QWidget* w) { return w->isVisible() && qobject_cast<QWebEngineView*>(w); }),
@@ -1224,6 +1328,28 @@ ModalAnswer::Action saveAs(const QString& path) {
     };
 }
 
+// Saves into `path` from the file dialog that opens next, and answers the question whether the file
+// there is replaced, which may follow, by pressing `key` (Return takes its default button).
+struct SaveOver {
+    SaveOver(const QString& path, Qt::Key key)
+        : file([this, path, key](QWidget* modal) {
+              question.emplace([this, key](QWidget* box) {
+                  asked = static_cast<QMessageBox*>(box)->text();
+                  if (key == Qt::Key_Return)
+                      ModalAnswer::pressKey(box, key);
+                  else
+                      ModalAnswer::clickButton(box, key == Qt::Key_Y ? QMessageBox::Yes : QMessageBox::No);
+              });
+              saveAs(path)(modal);
+          }) {}
+    std::optional<ModalAnswer> question;
+    QString asked;
+    ModalAnswer file;
+};
+
+// The page is saved as its bytes came, never as a program; a file that is there already is
+// replaced only when the member says so: Return in the question, or No, leaves it as it was, byte
+// for byte; Yes replaces it.
 TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgram) {
     const QByteArray page = "<html><head><meta charset=\"windows-1252\"></head>"
                             "<body>Gr\xfc\xdf"
@@ -1233,22 +1359,46 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
     dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
 
-    // Nothing to save before a page is there: no dialog at all.
+    // Nothing to save before a page is there: no file dialog, and the member is told why.
     {
-        ModalAnswer none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        ModalAnswer none(QMessageBox::Ok);
         dialog.CommandButton_Save_Click();
-        EXPECT_FALSE(none.answered());
+        EXPECT_TRUE(none.answered());
+        EXPECT_EQ(none.text(), TextElements::GetText(0, "Dialog_MorvTreva", "NoPageShown"));
     }
     open(dialog);
     waitForPage(dialog);
 
     const QString target = QDir(programDir()).filePath("saved.htm");
     writeFile(target, "old program");
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    {
-        ModalAnswer answer(saveAs(target));
+    const QFileDevice::Permissions executable =
+        QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    QFile::setPermissions(target, executable);
+    const QString question = ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ReplaceFile")
+                                                      .replace("{v1}", QDir::toNativeSeparators(target)));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_N}) {
+        SCOPED_TRACE(key);
+        SaveOver save(target, key);
         dialog.CommandButton_Save->click();
-        EXPECT_TRUE(answer.answered());
+        EXPECT_TRUE(save.file.answered());
+        ASSERT_TRUE(save.question && save.question->answered());
+        EXPECT_EQ(ModalAnswer::asShown(save.asked), question);
+        // The page read for that save has come once a page read after it is written elsewhere.
+        const QString other = QDir(programDir()).filePath("other.htm");
+        QFile::remove(other);
+        {
+            ModalAnswer answer(saveAs(other));
+            dialog.CommandButton_Save->click();
+            ASSERT_TRUE(answer.answered());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(other); }, 5000));
+        EXPECT_EQ(readFile(target), "old program");
+        EXPECT_EQ(QFile::permissions(target), executable);
+    }
+    {
+        SaveOver save(target, Qt::Key_Y);
+        dialog.CommandButton_Save->click();
+        ASSERT_TRUE(save.question && save.question->answered());
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(target) != "old program"; }, 10000));
     EXPECT_EQ(readFile(target), page);
@@ -1261,7 +1411,120 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         dialog.CommandButton_Save->click();
         EXPECT_TRUE(cancel.answered());
     }
-    EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
+    EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), (QStringList{"other.htm", "saved.htm"}));
+}
+
+// The name Save offers is a file's, never a hidden one: a page at ".../.bashrc" is offered under its
+// title, or as "page.html" when it has none, so that Save and Return never replace one of the
+// member's settings files.
+TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
+    server.route("/docs/.bashrc",
+                 LoopbackHttpServer::text("<html><head><title>Shell / settings</title></head>"
+                                          "<body>alias</body></html>"));
+    server.route("/docs/.profile", LoopbackHttpServer::text("<body>profile</body>"));
+    server.route("/docs/notes.htm", LoopbackHttpServer::text("<title>Notes</title><body>notes</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><bashrc url=\"%1/docs/.bashrc\"/><profile url=\"%1/docs/.profile\"/>"
+              "<notes url=\"%1/docs/notes.htm\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const struct {
+        int row;
+        const char* offered;
+    } cases[] = {{0, "Shell settings.html"}, {1, "page.html"}, {2, "notes.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        if (c.row > 0) {
+            NamedControls::SelectRow(dialog.ListBox_Links, c.row);
+            waitForPage(dialog);
+        }
+        QString offered;
+        {
+            ModalAnswer answer([&offered](QWidget* modal) {
+                if (auto* edit = modal->findChild<QLineEdit*>("fileNameEdit"))
+                    offered = edit->text();
+                static_cast<QDialog*>(modal)->reject();
+            });
+            QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+            ASSERT_TRUE(answer.answered());
+        }
+        EXPECT_EQ(offered, c.offered);
+    }
+    // The same rule for every address and title.
+    const struct {
+        const char* address;
+        QString title;
+        const char* offered;
+    } names[] = {
+        {"http://h/docs/.bashrc", "", "page.html"},
+        {"http://h/", "", "page.html"},
+        {"http://h/", "Home", "Home.html"},
+        {"http://h/a/..hidden", "..Dots first", "Dots first.html"},
+        {"http://h/", "...", "page.html"},
+        {"http://h/", "a\\b/c\td", "a b c d.html"},
+        {"http://h/", QString(300, u'x'), nullptr},
+        {"http://h/x/report.pdf?v=1", "Report", "report.pdf"},
+    };
+    for (const auto& n : names) {
+        const QString name = MiniBrowser::OfferedFileName(QUrl(n.address), n.title);
+        if (n.offered == nullptr)
+            EXPECT_EQ(name, QString(100, u'x') + ".html");
+        else
+            EXPECT_EQ(name, n.offered) << n.address;
+    }
+}
+
+// Save while a page loads saves nothing: the page is not there yet, and the member is told so; once
+// it is shown, Save writes that page, never the one before it.
+TEST_F(ResultViewersTest, SaveWhileAPageLoadsSaysItIsNotThereYet) {
+    server.route("/a", LoopbackHttpServer::text("<html><head></head><body>a</body></html>"));
+    LoopbackHttpServer::Response slow =
+        LoopbackHttpServer::text("<html><head></head><body>slow</body></html>");
+    slow.delayMs = 1500;
+    server.route("/slow", slow);
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><slow url=\"%1/slow\"/></internet>");
+    openAtTheFirstRow(dialog);
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    ASSERT_TRUE(dialog.WebBrowser1->Busy());
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+        ASSERT_TRUE(told.answered());
+        EXPECT_EQ(told.text(), TextElements::GetText(0, "Dialog_MorvTreva", "PageStillLoading"));
+    }
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "slow");
+    const QString target = QDir(programDir()).filePath("saved.htm");
+    {
+        ModalAnswer answer(saveAs(target));
+        QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+    EXPECT_EQ(readFile(target), "<html><head></head><body>slow</body></html>");
+}
+
+// While the view tells why a page did not load, Save and Print have nothing to work on: each says so
+// and opens no dialog.
+TEST_F(ResultViewersTest, SaveAndPrintDuringAFailureSayWhyTheyDoNothing) {
+    QString closed;
+    {
+        LoopbackHttpServer gone;
+        ASSERT_TRUE(gone.listen());
+        closed = gone.origin() + "/nothing";
+    }
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><gone url=\"" + closed + "\"/></internet>");
+    openAtTheFirstRow(dialog);
+    ASSERT_FALSE(dialog.WebBrowser1->Message().isEmpty());
+    for (QPushButton* button : {dialog.CommandButton_Save, dialog.CommandButton_Print}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(told.answered());
+        EXPECT_EQ(told.text(), TextElements::GetText(0, "Dialog_MorvTreva", "NoPageShown"));
+    }
 }
 
 // A page in another encoding is saved in it, as it came, whether the page or its server names it: a
@@ -1428,9 +1691,10 @@ TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
     server.route("/p", LoopbackHttpServer::text("<body>print me</body>"));
     MiniBrowser dialog(nullptr);
     {
-        ModalAnswer none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        ModalAnswer none(QMessageBox::Ok);
         dialog.CommandButton_Print_Click();
-        EXPECT_FALSE(none.answered());
+        EXPECT_TRUE(none.answered());
+        EXPECT_EQ(none.text(), TextElements::GetText(0, "Dialog_MorvTreva", "NoPageShown"));
     }
     dialog.EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
     openAtTheFirstRow(dialog);
@@ -1465,6 +1729,91 @@ TEST_F(ResultViewersTest, ClosingTheLinkBrowserWaitsForNoPrintAndThePrintEnds) {
     EXPECT_FALSE(printed(pdf));
     ASSERT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+}
+
+// The page's process ends while the page is prepared for the printer (killed, as for its memory):
+// the program runs on, the member is told that the page was not printed, once, and the next page
+// loads and prints.
+TEST_F(ResultViewersTest, APrintWhosePageProcessEndsIsToldAndTheProgramRunsOn) {
+    server.route(
+        "/p", LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(2000) + "</body>"));
+    server.route("/q", LoopbackHttpServer::text("<body>next</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><p url=\"%1/p\"/><q url=\"%1/q\"/></internet>");
+    openAtTheFirstRow(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    const QString pdf = QDir(programDir()).filePath("page.pdf");
+    MessageBoxRecorder boxes;
+    {
+        ModalAnswer print(printTo(pdf));
+        QTest::mouseClick(dialog.CommandButton_Print, Qt::LeftButton);
+        ASSERT_TRUE(print.answered());
+    }
+    ASSERT_TRUE(dialog.WebBrowser1->Printing());
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+    const QString notPrinted = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotPrinted");
+    EXPECT_EQ(boxes.texts[0], ModalAnswer::asShown(QString(notPrinted).replace("{v1}", url("/p"))));
+    EXPECT_FALSE(dialog.WebBrowser1->Printing());
+    EXPECT_FALSE(printed(pdf));
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "next");
+    {
+        ModalAnswer print(printTo(pdf));
+        QTest::mouseClick(dialog.CommandButton_Print, Qt::LeftButton);
+        ASSERT_TRUE(print.answered());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 10000));
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+// The program closes while a print runs: the print ends first, whole, when it can within the time
+// the program gives it; one that cannot is told as not printed, once, and never told again.
+TEST_F(ResultViewersTest, APrintRunningWhenTheProgramClosesEndsFirstOrIsToldAsNotPrinted) {
+    server.route(
+        "/p", LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) + "</body>"));
+    const QString notPrinted = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotPrinted");
+    const struct {
+        int milliseconds;
+        bool printed;
+    } cases[] = {{20000, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        auto* dialog = new MiniBrowser(nullptr);
+        dialog->EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
+        openAtTheFirstRow(*dialog);
+        const QString pdf = QDir(programDir()).filePath(QString("page%1.pdf").arg(c.milliseconds));
+        MessageBoxRecorder boxes;
+        {
+            ModalAnswer print(printTo(pdf));
+            QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
+            ASSERT_TRUE(print.answered());
+        }
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        delete dialog;
+        EXPECT_FALSE(printed(pdf));
+        if (c.printed) {
+            // The program's event loop ends, as it does when the program closes, whichever way.
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QApplication::exec();
+        } else {
+            // What the program runs as it closes, given no time.
+            BrowserControl::EndPrints(QDeadlineTimer(c.milliseconds));
+        }
+        if (c.printed) {
+            EXPECT_TRUE(printed(pdf));
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(' ').toStdString();
+        } else {
+            EXPECT_EQ(boxes.texts,
+                      QStringList{ModalAnswer::asShown(QString(notPrinted).replace("{v1}", url("/p")))});
+        }
+        EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 20000));
+        EXPECT_EQ(boxes.texts.size(), c.printed ? 0 : 1);
+    }
 }
 
 // The member's proxy changes while a page prints, and he goes on to another row: the row's page
