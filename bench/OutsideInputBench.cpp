@@ -28,6 +28,7 @@
 #include "presentation/CodeLabels.h"
 #include "service/ServiceExchange.h"
 #include "tests/support/InChild.h"
+#include "tests/support/LargeArchive.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ReadResponse.h"
 #include "transport/ZLib.h"
@@ -42,6 +43,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -141,6 +143,30 @@ void ReportCost(const char* step, const StepCost& ours, const StepCost* baseline
                        baseline ? baseline->growthMb : 0, 0, "MB");
 }
 
+// Qt's DOM reading `xml` whole, the baseline of each step.
+StepCost DomCost(const QByteArray& xml) {
+    return CostInChild(
+        "Qt's DOM",
+        [&xml] {
+            QDomDocument doc;
+            return QByteArray(doc.setContent(xml) ? "read" : "not read");
+        },
+        "read");
+}
+
+// One step measured: what it does, what it must give, and whether Qt's DOM is its baseline.
+struct Step {
+    const char* name;
+    std::function<QByteArray()> step;
+    QByteArray outcome;
+    bool besideDom;
+};
+
+template <std::size_t N> void ReportSteps(const Step (&steps)[N], const StepCost& dom) {
+    for (const Step& s : steps)
+        ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
+}
+
 // The code of the check of a reply that the transport read from a response with `headers` and
 // `body`, to the service's script of `extension`.
 QByteArray CheckedReply(const QByteArray& headers, const QByteArray& body, const QString& extension) {
@@ -187,19 +213,8 @@ void EmptyElements() {
 
     std::printf("\nXML of megabytes of empty elements, refused (least of %d runs, each in a child)\n", Runs);
     std::printf("(the page of 63 MB is %lld bytes gzipped)\n", qlonglong(bomb.size()));
-    const StepCost dom = CostInChild(
-        "Qt's DOM",
-        [&] {
-            QDomDocument doc;
-            return QByteArray(doc.setContent(reply) ? "read" : "not read");
-        },
-        "read");
-    const struct {
-        const char* name;
-        std::function<QByteArray()> step;
-        QByteArray outcome;
-        bool besideDom;
-    } steps[] = {
+    const StepCost dom = DomCost(reply);
+    const Step steps[] = {
         {"8 MB of empty elements, reply as XML",
          [&] { return CheckedReply("Content-Type: text/xml\r\n", reply, "xml"); }, refused, true},
         {"8 MB of empty elements, reply in Base64", [&] { return CheckedReply("", base64, "php"); }, refused,
@@ -211,8 +226,7 @@ void EmptyElements() {
          true},
         {"63 MB of empty elements, page gzipped", [&] { return ScrapedRows(gzipped, bomb); }, "0", false},
     };
-    for (const auto& s : steps)
-        ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
+    ReportSteps(steps, dom);
 }
 
 // Elements of MaxAttributes attributes each, the most one may carry, as many as fill `size` bytes.
@@ -267,19 +281,8 @@ void Attributes(const QString& folder) {
 
     std::printf("\nXML of elements with %d attributes each, refused (least of %d runs, each in a child)\n",
                 DOM_XML_parser::MaxAttributes, Runs);
-    const StepCost dom = CostInChild(
-        "Qt's DOM",
-        [&] {
-            QDomDocument doc;
-            return QByteArray(doc.setContent(eight) ? "read" : "not read");
-        },
-        "read");
-    const struct {
-        const char* name;
-        std::function<QByteArray()> step;
-        QByteArray outcome;
-        bool besideDom;
-    } steps[] = {
+    const StepCost dom = DomCost(eight);
+    const Step steps[] = {
         {"8 MB of attributes, reply as XML",
          [&] { return CheckedReply("Content-Type: text/xml\r\n", eight, "xml"); }, refused, true},
         {"8 MB of attributes, reply in Base64", [&] { return CheckedReply("", eightBase64, "php"); }, refused,
@@ -295,33 +298,12 @@ void Attributes(const QString& folder) {
         {"64 MiB of attributes, page", [&] { return ScrapedRows(html, mostPage); }, "0", false},
         {"64 MiB of attributes, file", [&] { return LoadedFile(mostFile); }, "refused", false},
     };
-    for (const auto& s : steps)
-        ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
+    ReportSteps(steps, dom);
 }
 
 // A member's own archive of 55,000 questions, 59 MB as the program writes it, loaded whole.
 void LargeArchive(const QString& folder) {
-    QByteArray archive = "<?xml version=\"1.0\"?><treva><header><type>My questions</type></header><body>";
-    for (int i = 1; i <= 55000; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        archive +=
-            "<question search_id=\"" + n + "\" time_asked=\"2004-12-01 09:00:00\"><treva_id>" + n +
-            "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>Kupplungsscheibe " + n +
-            "</term><context>Im Fahrzeugbau, zwischen Motor und Getriebe, wenn der Fahrer schaltet."
-            "</context><source_lang>deu</source_lang><target_lang>eng</target_lang><field>1</field>"
-            "<special_field>Kfz</special_field><level>pro</level><status>1</status><answers><answer>"
-            "<reply_id>" +
-            n +
-            "1</reply_id><answerer_id>201</answerer_id><answerer_name>Bea</answerer_name><answer_term>"
-            "clutch disc</answer_term><answer_explanation>The disc between engine and gearbox, pressed "
-            "by the pressure plate.</answer_explanation><reply_confidence>4</reply_confidence>"
-            "<time_posted>2004-12-01 10:00:00</time_posted><grade>4</grade><grade_explanation>Genau das, "
-            "danke für die schnelle Antwort.</grade_explanation><votes><vote><voter_id>301</voter_id>"
-            "<agreement>agree</agreement></vote></votes></answer></answers><search_results><internet>"
-            "<leo><result><translation>clutch plate</translation></result></leo></internet>"
-            "</search_results></question>";
-    }
-    archive += "</body></treva>";
+    QByteArray archive = ArchiveOfQuestions(55000);
     const QString path = folder + "/MyQuestions.xml";
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(archive) != archive.size())
@@ -329,13 +311,7 @@ void LargeArchive(const QString& folder) {
     out.close();
     std::printf("\nAn archive of 55,000 questions, %.1f MB, loaded (least of %d runs, each in a child)\n",
                 archive.size() / 1e6, Runs);
-    const StepCost dom = CostInChild(
-        "Qt's DOM",
-        [&] {
-            QDomDocument doc;
-            return QByteArray(doc.setContent(archive) ? "read" : "not read");
-        },
-        "read");
+    const StepCost dom = DomCost(archive);
     ReportCost("archive of 55,000 questions, file",
                CostInChild(
                    "archive", [&] { return LoadedFile(path); }, "loaded"),

@@ -1,6 +1,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "tests/support/CostGrowth.h"
+#include "tests/support/LargeArchive.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
@@ -527,27 +528,7 @@ TEST_F(DomXmlDocuments, AnAllocationThatFailsDuringTheParseRefusesTheDocument) {
 // bounds of a file: its parse begins (and is stopped at once here, where only the bounds are
 // asked about).
 TEST_F(DomXmlDocuments, AnArchiveOf55000QuestionsPassesTheBoundsOfAFile) {
-    QByteArray archive = "<?xml version=\"1.0\"?><treva><header><type>My questions</type></header><body>";
-    for (int i = 1; i <= 55000; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        archive +=
-            "<question search_id=\"" + n + "\" time_asked=\"2004-12-01 09:00:00\"><treva_id>" + n +
-            "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>Kupplungsscheibe " + n +
-            "</term><context>Im Fahrzeugbau, zwischen Motor und Getriebe, wenn der Fahrer schaltet."
-            "</context><source_lang>deu</source_lang><target_lang>eng</target_lang><field>1</field>"
-            "<special_field>Kfz</special_field><level>pro</level><status>1</status><answers><answer>"
-            "<reply_id>" +
-            n +
-            "1</reply_id><answerer_id>201</answerer_id><answerer_name>Bea</answerer_name><answer_term>"
-            "clutch disc</answer_term><answer_explanation>The disc between engine and gearbox, pressed "
-            "by the pressure plate.</answer_explanation><reply_confidence>4</reply_confidence>"
-            "<time_posted>2004-12-01 10:00:00</time_posted><grade>4</grade><grade_explanation>Genau das, "
-            "danke für die schnelle Antwort.</grade_explanation><votes><vote><voter_id>301</voter_id>"
-            "<agreement>agree</agreement></vote></votes></answer></answers><search_results><internet>"
-            "<leo><result><translation>clutch plate</translation></result></leo></internet>"
-            "</search_results></question>";
-    }
-    archive += "</body></treva>";
+    QByteArray archive = ArchiveOfQuestions(55000);
     ASSERT_GT(archive.size(), 59 * 1000 * 1000);
     ASSERT_LT(archive.size(), 60 * 1000 * 1000);
     const QString path = writeFile(q("MyQuestions.xml"), archive);

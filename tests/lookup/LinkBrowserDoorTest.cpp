@@ -39,18 +39,7 @@ protected:
         useProxy("127.0.0.1", QString::number(proxy.port()));
     }
 
-    QDomElement entries(const QStringList& addresses) {
-        QDomDocument doc;
-        QDomElement internet = doc.createElement("internet");
-        doc.appendChild(internet);
-        for (const QString& address : addresses) {
-            QDomElement site = doc.createElement("site");
-            site.setAttribute("url", address);
-            internet.appendChild(site);
-        }
-        docs << doc;
-        return internet;
-    }
+    QDomElement entries(const QStringList& addresses) { return siteEntries(docs, addresses); }
 
     QByteArray own() const { return "127.0.0.1:" + QByteArray::number(listener.port()); }
 

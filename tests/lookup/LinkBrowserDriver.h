@@ -8,9 +8,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
 #include <QObject>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVariant>
@@ -36,6 +40,21 @@ inline void open(QDialog& dialog) {
 // Chooses a row of the link browser's list, as the member does.
 inline void chooseRow(MiniBrowser& dialog, int row) {
     NamedControls::SelectRow(dialog.ListBox_Links, row);
+}
+
+// Entries of sites, one for each address, in this order, for the link browser's list; `docs` keeps
+// the document they live in for as long as the list reads them.
+inline QDomElement siteEntries(QList<QDomDocument>& docs, const QStringList& addresses) {
+    QDomDocument doc;
+    QDomElement internet = doc.createElement("internet");
+    doc.appendChild(internet);
+    for (const QString& address : addresses) {
+        QDomElement site = doc.createElement("site");
+        site.setAttribute("url", address);
+        internet.appendChild(site);
+    }
+    docs << doc;
+    return internet;
 }
 
 // The member's proxy setting names the proxy at `server` and `port`.

@@ -95,19 +95,7 @@ protected:
 
     QString url(const QString& path) const { return server.origin() + path; }
 
-    // Entries of sites, one for each address, in this order.
-    QDomElement entries(const QStringList& addresses) {
-        QDomDocument doc;
-        QDomElement internet = doc.createElement("internet");
-        doc.appendChild(internet);
-        for (const QString& address : addresses) {
-            QDomElement site = doc.createElement("site");
-            site.setAttribute("url", address);
-            internet.appendChild(site);
-        }
-        docs << doc;
-        return internet;
-    }
+    QDomElement entries(const QStringList& addresses) { return siteEntries(docs, addresses); }
 
     void useProxy() { LinkBrowserDriver::useProxy("127.0.0.1", QString::number(proxy.port())); }
 

@@ -28,10 +28,11 @@ QByteArray SampleBytes(qsizetype size) {
     return bytes;
 }
 
-// A gzip member as an HTTP server sends it.
-QByteArray Gzip(const QByteArray& content) {
+// Deflated data in the wrapping `windowBits` selects: a gzip member (16 + MAX_WBITS) or bare deflate
+// (-MAX_WBITS).
+QByteArray Deflated(const QByteArray& content, int windowBits) {
     z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY),
               Z_OK);
     QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(content.size()))), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
@@ -42,6 +43,11 @@ QByteArray Gzip(const QByteArray& content) {
     out.truncate(static_cast<qsizetype>(stream.total_out));
     deflateEnd(&stream);
     return out;
+}
+
+// A gzip member as an HTTP server sends it.
+QByteArray Gzip(const QByteArray& content) {
+    return Deflated(content, 16 + MAX_WBITS);
 }
 
 struct ExpectedError {
@@ -204,18 +210,7 @@ namespace {
 
 // Bare deflate data, as some servers send for "deflate".
 QByteArray RawDeflate(const QByteArray& content) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
-              Z_OK);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(content.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.truncate(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return out;
+    return Deflated(content, -MAX_WBITS);
 }
 
 // The one unpacking both roads of the transport use: whole bodies in either coding come back as they
