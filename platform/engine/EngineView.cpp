@@ -388,6 +388,7 @@ private:
     Refusal admitsPage(const QUrl& url) {
         if (!m_hooks.admits(url))
             return {true, Failure::Refused, url, QString()};
+        m_pageAddress = url;
         return {};
     }
 
@@ -468,7 +469,8 @@ private:
         // page; what its pictures or frames ask for leaves the page as its server sent it.
         QObject::connect(m_page, &QWebEnginePage::authenticationRequired, m_listener,
                          [this](const QUrl& url, QAuthenticator* authenticator) {
-                             if (url.adjusted(QUrl::RemoveFragment) == m_hop.adjusted(QUrl::RemoveFragment))
+                             if (url.adjusted(QUrl::RemoveFragment) ==
+                                 m_pageAddress.adjusted(QUrl::RemoveFragment))
                                  m_loginRefused = 401;
                              *authenticator = QAuthenticator();
                          });
@@ -586,6 +588,7 @@ private:
     int m_certificateError = 0;
     bool m_downloadTold = false;
     bool m_refusalTold = false;
+    QUrl m_pageAddress;  // the page's own address last admitted: a login it asks for refuses the page
     QUrl m_refusalEnded; // a refused navigation told and ended, whose load the engine may yet end
     bool m_proxyAsked = false;
     bool m_loadAsked = false;   // the member asked for the load that begins next
