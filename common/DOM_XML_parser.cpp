@@ -854,8 +854,16 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
     });
 }
 
-bool HoldsTooManyNodes(QStringView page) {
-    return excessOf(page, MaxNodes, false) == Excess::Nodes;
+QString PageRefusal(QStringView page) {
+    return excessOf(page, MaxNodes, false) == Excess::Nodes ? refusalOf(Excess::Nodes, MaxNodes) : QString();
+}
+
+QString InMembersWords(const QString& error) {
+    if (!error.startsWith(XmlErrorPrefix))
+        return error;
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QStringLiteral("XmlErrorLead")) +
+           u' ' + error.mid(XmlErrorPrefix.size());
 }
 
 QString EscapeCharCode(const QString& text, int charCode) {

@@ -66,10 +66,15 @@ QString LoadXMLString(QString& xml, QDomDocument& doc, bool* pastBound = nullptr
 // With `stop`, the parse ends as a failure soon after `stop` turns true.
 QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {});
 
-// Whether a page from outside that becomes XML only once it is cut and converted holds more nodes
-// than any text from outside may, counted as a document's, in one pass that copies nothing: the
-// steps before the parse copy such a page several times. Its elements need not be closed.
-bool HoldsTooManyNodes(QStringView page);
+// The refusal of a page from outside that becomes XML only once it is cut and converted, when it
+// holds more nodes than any text from outside may, as LoadXMLString gives it; "" when it holds no
+// more. Counted as a document's, in one pass that copies nothing: the steps before the parse copy
+// such a page several times. Its elements need not be closed.
+QString PageRefusal(QStringView page);
+
+// A failure this reader gave, with its lead ("XML error: ") in the member's language: a bound's
+// reason is in it already, the parser's own reasons stay as the parser gives them.
+QString InMembersWords(const QString& error);
 
 // ---- Control characters that XML 1.0 cannot carry ----
 

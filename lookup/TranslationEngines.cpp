@@ -1,6 +1,7 @@
 #include "lookup/TranslationEngines.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "lookup/ScrapeText.h"
 #include "lookup/SearchFunctions.h"
@@ -70,7 +71,7 @@ QString BuildTranslationEngineURL(const QString& engineName, const QString& term
 
 QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questionNode,
                                      const QString& engineName, const QString& url, const FetchedPage& page,
-                                     const QString& sourceLang, const QString& targetLang, bool* tooLong) {
+                                     const QString& sourceLang, const QString& targetLang, QString* refusal) {
     const Engine* engine = findEngine(engineName);
     if (!engine)
         return QStringLiteral("0");
@@ -84,8 +85,11 @@ QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questi
                          });
     if (refused)
         results.clear();
-    if (tooLong)
-        *tooLong = refused;
+    if (refusal)
+        *refusal = refused ? TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                   QStringLiteral("Dialog_MorvTreva"),
+                                                   QStringLiteral("TranslationTooLong"))
+                           : DOM_XML_parser::InMembersWords(results.refusal);
     const QDomElement node = CreateEngineResultNode(doc, questionNode, engineName);
     using namespace DOM_XML_parser;
     SetXMLValue(doc, node, QStringLiteral("url"), WriteAttribute, url);

@@ -36,14 +36,16 @@ QString BuildTranslationEngineURL(const QString& engineName, const QString& term
 // appended when that element exists): the attributes "url" (as passed) and "charset"
 // (that of the stored texts) and one "result/translation" per entry found; an entry of
 // nothing but white space is no entry. A machine-translation site's text longer than
-// MaxTranslationLength is its page, not a translation: nothing is stored of it, and `tooLong`
-// (when given) tells so, that the caller may count the query as failed and keep what it gave
-// before. The element is written also when nothing is found. Answers "1" when results were
-// stored, "" when not, "0" (writing nothing) when the name is no engine key.
+// MaxTranslationLength is its page, not a translation: nothing is stored of it, and the caller may
+// count the query as failed and keep what it gave before. A page the scraper refused (past a bound
+// of the XML reader, or too large to hold) gives nothing either. `refusal` (when given) tells why
+// such a page gave nothing, in the member's language, and is "" for every other page. The element
+// is written also when nothing is found. Answers "1" when results were stored, "" when not, "0"
+// (writing nothing) when the name is no engine key.
 QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questionNode,
                                      const QString& engineName, const QString& url, const FetchedPage& page,
                                      const QString& sourceLang, const QString& targetLang,
-                                     bool* tooLong = nullptr);
+                                     QString* refusal = nullptr);
 
 // A new element "search_results/internet/" + the name (+ "_2" when an element of the
 // name is there already) appended below the question.
@@ -68,7 +70,13 @@ struct ScrapedTranslation {
     QString text;
     std::optional<QString> type;
 };
-using ScrapedTranslations = QList<ScrapedTranslation>;
+// The entries a scraper found on a page; none, with the reason in `refusal`, when the page was
+// refused before it could be read (the XML reader's failure, as it gives it), which the search
+// tells as it tells a page that never came.
+struct ScrapedTranslations : QList<ScrapedTranslation> {
+    using QList<ScrapedTranslation>::QList;
+    QString refusal;
+};
 
 using Builder = QString (*)(const QString& term, const QString& sourceLang, const QString& targetLang);
 using Scraper = ScrapedTranslations (*)(const FetchedPage& page, const QString& sourceLang,

@@ -519,12 +519,12 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             const auto place = [&queriesSoFar](const QString& name) { return queriesSoFar[name]++; };
             for (int k = 0; k < translationQueries.size(); ++k) {
                 const ConnectionRequest& record = records[k + 2];
-                bool tooLong = false;
+                QString pageRefusal;
                 const QString answer = TranslationEngines::ParseTranslationEngineResult(
                     reply, r, record.Name, record.URL, FetchedPage::FromRecord(record),
-                    translationQueries[k].SourceLang, translationQueries[k].TargetLang, &tooLong);
+                    translationQueries[k].SourceLang, translationQueries[k].TargetLang, &pageRefusal);
                 const int query = place(QStringLiteral("dictionary ") + record.Name);
-                if (report(record, answer, tooLong ? OwnText("TranslationTooLong") : QString()))
+                if (report(record, answer, pageRefusal))
                     asked.TranslationEngines
                         << (query == 0 ? record.Name : record.Name + QStringLiteral("_2"));
             }

@@ -340,14 +340,6 @@ void TellMayBeTaken(const QString& key, const QString& cause, bool shown, bool r
         MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
 }
 
-// The parser's failure with its own English lead ("XML error: ") in the member's language.
-QString InMembersWords(const QString& parseError) {
-    static const QString lead = QStringLiteral("XML error: ");
-    if (!parseError.startsWith(lead))
-        return parseError;
-    return Text("XmlErrorLead") + u' ' + parseError.mid(lead.size());
-}
-
 } // namespace
 
 bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& /*mode*/,
@@ -553,7 +545,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     if (check.code == ReplyNotWellFormed) {
         // A reply that cannot be read tells nothing of what the service did with the request; one
         // past a bound of the program is refused again however often it comes.
-        TellMayBeTaken(QStringLiteral("ReplyUnreadable"), InMembersWords(check.parseError),
+        TellMayBeTaken(QStringLiteral("ReplyUnreadable"), DOM_XML_parser::InMembersWords(check.parseError),
                        single || !anyResponse, !check.pastBound);
         errorCode = ReplyNotWellFormed;
         return;

@@ -100,8 +100,10 @@ ScrapedTranslations ParseEctacoResult(const FetchedPage& page, const QString& so
                                       const QString& targetLang) {
     const QString opened = OpenPage(page, CharsetDefault::ByLanguages, sourceLang, targetLang);
     // Refused before it is cut and converted, which would take several copies of it.
-    if (DOM_XML_parser::HoldsTooManyNodes(opened))
-        return {};
+    ScrapedTranslations results;
+    results.refusal = DOM_XML_parser::PageRefusal(opened);
+    if (!results.refusal.isEmpty())
+        return results;
     QString text = SearchFunctions::CutSection(opened, QStringLiteral("<b>Results:"),
                                                QStringLiteral("<table"), QStringLiteral("</table>"));
     if (text.isEmpty())
@@ -113,10 +115,16 @@ ScrapedTranslations ParseEctacoResult(const FetchedPage& page, const QString& so
     text = SearchFunctions::HtmlToXml(resolveHtmlOnlyEntities(text));
     for (const char* attribute : DroppedAttributes)
         ScrapeText::Remove(text, QLatin1String(attribute));
-    // The parser refuses document types and never reads external entities.
+    // The parser refuses document types and never reads external entities. A table past a bound,
+    // or one too large to hold, is told why; one that is not XML is a page without results.
     QDomDocument table;
-    if (!DOM_XML_parser::LoadXMLString(text, table).isEmpty() || table.isNull())
-        return {};
+    bool pastBound = false;
+    if (const QString error = DOM_XML_parser::LoadXMLString(text, table, &pastBound);
+        !error.isEmpty() || table.isNull()) {
+        if (pastBound)
+            results.refusal = error;
+        return results;
+    }
     // Row N is the table's N-th "tr", or else the N-th "tr" of its "tbody"; the rows
     // end at the first N that has neither.
     const QDomElement tableElement =
@@ -124,7 +132,6 @@ ScrapedTranslations ParseEctacoResult(const FetchedPage& page, const QString& so
     const QList<QDomElement> rows = rowsOf(tableElement);
     const QList<QDomElement> bodyRows =
         rowsOf(DOM_XML_parser::GetXMLNode(tableElement, QStringLiteral("tbody")));
-    ScrapedTranslations results;
     for (qsizetype n = 0; n < std::max(rows.size(), bodyRows.size()); ++n) {
         const QDomElement row = n < rows.size() ? rows[n] : bodyRows[n];
         const QString cell = DOM_XML_parser::GetXMLValue(row, QStringLiteral("td.1"));

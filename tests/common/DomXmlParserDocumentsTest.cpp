@@ -447,7 +447,7 @@ TEST_F(DomXmlDocuments, APageIsCountedByItsNodesAloneBeforeItIsConverted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HoldsTooManyNodes(QString::fromLatin1(c.page)), c.tooMany);
+        EXPECT_EQ(!PageRefusal(QString::fromLatin1(c.page)).isEmpty(), c.tooMany);
     }
 }
 

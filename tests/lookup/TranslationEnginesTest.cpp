@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "lookup/EngineCatalogues.h"
 #include "tests/lookup/LookupFixtures.h"
@@ -117,12 +118,15 @@ TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationButADictionarysLongTable
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.engine) + " " + std::to_string(c.page.size()));
         Question q;
-        bool tooLong = !c.stored;
+        // What a page before left is no reason of this one.
+        QString refusal = c.stored ? QStringLiteral("left from before") : QString();
         const QString answer =
             ParseTranslationEngineResult(q.doc, q.node, c.engine, "http://site.example/q",
-                                         FetchedPage::FromBytes(c.page), "deu", "eng", &tooLong);
+                                         FetchedPage::FromBytes(c.page), "deu", "eng", &refusal);
         EXPECT_EQ(answer, c.stored ? "1" : "");
-        EXPECT_EQ(tooLong, !c.stored);
+        EXPECT_EQ(refusal, c.stored ? QString()
+                                    : TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                            "Dialog_MorvTreva", "TranslationTooLong"));
         const QString stored = DOM_XML_parser::GetXMLValue(
             q.node, "search_results/internet/" + QString(c.engine) + "/result/translation");
         if (!c.stored) {

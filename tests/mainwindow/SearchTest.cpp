@@ -1311,6 +1311,74 @@ TEST_F(SearchWindow, AMachineTranslationPageOfAMegabyteKeepsTheEarlierResultAndA
         << boxes.texts[0].toStdString();
 }
 
+// A dictionary's page that is read as XML and passes a bound of the XML reader gives nothing: the
+// log tells the dictionary as failed with the bound's reason, in the interface language, as it tells
+// a page that never came. Past the bound on nodes (8 MB of elements with 256 attributes each, refused
+// before the page is cut and converted) and past the bound on one element's attributes (refused by
+// the parse); the dictionary's real page still gives its rows.
+TEST_F(SearchWindow, ADictionaryPagePastABoundIsToldWithTheBoundsReasonInTheInterfaceLanguage) {
+    const auto element = [](int attributes) {
+        QByteArray element = "<x";
+        for (int k = 0; k < attributes; ++k)
+            element += " a" + QByteArray::number(k) + "=\"\"";
+        return element + "/>";
+    };
+    const auto page = [](const QByteArray& rest) {
+        return "<html><body><b>Results:</b> 1<table border=0>"
+               "<tr><td vAlign=top>N</td><td align=left>das Haus</td></tr>" +
+               rest + "</table></body></html>";
+    };
+    const QByteArray manyNodes = page(element(256).repeated(8 * 1000 * 1000 / element(256).size()));
+    const QByteArray manyAttributes = page(element(DOM_XML_parser::MaxAttributes + 1));
+    const struct {
+        const char* name;
+        int language;
+        QByteArray page;   // empty: the real page
+        const char* bound; // the reason's key, empty for none
+        qsizetype limit;
+    } cases[] = {
+        {"8 MB of attributes, English", 0, manyNodes, "XmlTooManyNodes", DOM_XML_parser::MaxNodes},
+        {"8 MB of attributes, German", 1, manyNodes, "XmlTooManyNodes", DOM_XML_parser::MaxNodes},
+        {"an element of too many attributes, German", 1, manyAttributes, "XmlTooManyAttributes",
+         DOM_XML_parser::MaxAttributes},
+        {"the real page, German", 1, {}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        if (!c.page.isEmpty())
+            answers.insert("www.ectaco.com", LoopbackHttpServer::text(c.page, "text/html; charset=utf-8"));
+        WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                     "<deu><eng><Ectaco type='DIC'/></eng></deu>");
+        StartIn(c.language);
+        Enter("Haus", "deu", "eng");
+        main->CheckBox_SuccessMessage->setChecked(true);
+        {
+            ModalBoxes boxes;
+            Click(main->CommandButton_QuickSearchSingle);
+            ASSERT_EQ(boxes.texts.size(), 1);
+        }
+        const QString log = TextElements::MessageText();
+        const QString stored =
+            DOM_XML_parser::GetXMLValue(Listed(1), "search_results/internet/Ectaco/result/translation");
+        if (*c.bound) {
+            const QString reason = TextElements::GetText(c.language, "Dialog_MorvTreva", "XmlErrorLead") +
+                                   " " +
+                                   TextElements::GetText(c.language, "Miscellaneous", c.bound)
+                                       .replace("{v1}", QString::number(c.limit));
+            EXPECT_TRUE(log.contains(EngineLine("Ectaco", "EngineFailed") + " - " + reason))
+                << log.toStdString();
+            EXPECT_EQ(stored, "");
+        } else {
+            EXPECT_TRUE(log.contains(EngineLine("Ectaco", "EngineFound"))) << log.toStdString();
+            EXPECT_TRUE(stored.contains("das Haus")) << stored.toStdString();
+        }
+        if (c.language == 1) {
+            EXPECT_FALSE(log.contains("XML error")) << log.toStdString();
+        }
+    }
+}
+
 // A two-way lookup whose forward page fails while the reverse one answers: the forward direction
 // keeps what it gave before, the reverse replaces its own. For a dictionary and a search engine.
 TEST_F(SearchWindow, AForwardPageThatFailsKeepsItsResultsWhileTheReverseAnswers) {
