@@ -47,12 +47,13 @@ struct Written {
     QString charset;
     QStringList texts;
     QList<std::optional<QString>> types;
+    QString refusal;
 };
 
 Written scrape(Question& q, const QString& engine, const FetchedPage& page, const QString& source = "deu",
                const QString& target = "eng", const QString& url = "http://site.example/q") {
     Written w;
-    w.answer = ParseTranslationEngineResult(q.doc, q.node, engine, url, page, source, target);
+    w.answer = ParseTranslationEngineResult(q.doc, q.node, engine, url, page, source, target, &w.refusal);
     const QDomElement node = q.element("search_results/internet/" + engine);
     w.url = node.attribute("url");
     w.charset = node.attribute("charset");
@@ -197,9 +198,9 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
 
 // A page read as XML holds at most the nodes of every text from outside: a results table of 8 MB
 // of empty elements, or of elements with as many attributes as they may carry, which Qt's DOM would read into
-// hundreds of megabytes for seconds and then give its one row, gives nothing, sent as it is or packed; a page
-// packed into kilobytes that unpacks to megabytes beyond what a page may need is not unpacked, and the
-// transport says why. The real page, and that page grown to a megabyte of rows, give their rows. Each
+// hundreds of megabytes for seconds and then give its one row, gives nothing, sent as it is or packed, and
+// the scraper tells the bound's reason; a page packed into kilobytes that unpacks to megabytes beyond what a
+// page may need is not unpacked, and the transport says why. The real page, and that page grown to a megabyte of rows, give their rows. Each
 // response is read by the transport and scraped in a process of its own, stopped after some seconds of CPU
 // time that no right reading comes near: a reading without its bounds fails then, instead of building
 // gigabytes for a minute.
@@ -225,35 +226,47 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGiv
         bool packed;
         int rows;           // the page gives
         QString unread;     // what the transport says of a body it did not read
+        bool refused;       // the scraper tells why the page gave nothing
     } cases[] = {
-        {"8 MB of empty elements", empty, false, 0, {}},
-        {"8 MB of empty elements, packed", empty, true, 0, {}},
-        {"8 MB of attributes", attributes, false, 0, {}},
-        {"8 MB of attributes, packed", attributes, true, 0, {}},
-        {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, Http::UnpackingFailure(true)},
-        {"the real page, packed", real, true, 3, {}},
-        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), {}},
+        {"8 MB of empty elements", empty, false, 0, {}, true},
+        {"8 MB of empty elements, packed", empty, true, 0, {}, true},
+        {"8 MB of attributes", attributes, false, 0, {}, true},
+        {"8 MB of attributes, packed", attributes, true, 0, {}, true},
+        {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, Http::UnpackingFailure(true),
+         false},
+        {"the real page, packed", real, true, 3, {}, false},
+        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray body = c.packed ? LoopbackHttpServer::gzip(c.body) : c.body;
         const QByteArray headers = QByteArray("Content-Type: text/html; charset=utf-8\r\n") +
                                    (c.packed ? "Content-Encoding: gzip\r\n" : "");
-        // The rows, then what the transport said.
+        // The rows, the scraper's refusal, then what the transport said.
         const std::optional<QByteArray> outcome = InChildWithin(
             [&] {
                 const ConnectionRequest record =
                     ReadResponse("http://www.ectaco.example/online/diction.php3", headers, body);
                 Question q;
                 const Written w = scrape(q, "ectaco", FetchedPage::FromRecord(record), "eng", "deu");
-                return QByteArray::number(w.texts.size()) + '\n' + record.Result.ErrorText.toUtf8();
+                return QByteArray::number(w.texts.size()) + '\n' + w.refusal.toUtf8() + '\n' +
+                       record.Result.ErrorText.toUtf8();
             },
             (c.rows == 0 ? 5 : 15) * SanitizerSlowdown);
         ASSERT_TRUE(outcome.has_value()) << "stopped for its CPU time";
-        const QByteArray rows = outcome->left(outcome->indexOf('\n'));
-        const QByteArray told = outcome->mid(rows.size() + 1);
-        ASSERT_EQ(rows, QByteArray::number(c.rows)) << told.toStdString();
-        EXPECT_EQ(told, c.unread.toUtf8());
+        const qsizetype first = outcome->indexOf('\n');
+        const qsizetype second = outcome->indexOf('\n', first + 1);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, first) << outcome->toStdString();
+        // What the transport said may be of more lines; the rows and the refusal are of one each.
+        const QByteArray parts[] = {outcome->left(first), outcome->mid(first + 1, second - first - 1),
+                                    outcome->mid(second + 1)};
+        ASSERT_EQ(parts[0], QByteArray::number(c.rows)) << parts[2].toStdString();
+        const QString tooManyNodes =
+            DOM_XML_parser::InMembersWords(DOM_XML_parser::PageRefusal(QString::fromUtf8(empty)));
+        ASSERT_FALSE(tooManyNodes.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(parts[1]), c.refused ? tooManyNodes : QString());
+        EXPECT_EQ(parts[2], c.unread.toUtf8());
     }
 }
 
