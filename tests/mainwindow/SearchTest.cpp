@@ -1352,11 +1352,11 @@ TEST_F(SearchWindow, ADictionaryPagePastABoundIsToldWithTheBoundsReasonInTheInte
                      "<deu><eng><Ectaco type='DIC'/></eng></deu>");
         StartIn(c.language);
         Enter("Haus", "deu", "eng");
-        main->CheckBox_SuccessMessage->setChecked(true);
         {
+            // A failure is told: the log is shown.
             ModalBoxes boxes;
             Click(main->CommandButton_QuickSearchSingle);
-            ASSERT_EQ(boxes.texts.size(), 1);
+            ASSERT_EQ(boxes.texts.size(), *c.bound ? 1 : 0);
         }
         const QString log = TextElements::MessageText();
         const QString stored =
