@@ -200,10 +200,10 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
 // of empty elements, or of elements with as many attributes as they may carry, which Qt's DOM would read into
 // hundreds of megabytes for seconds and then give its one row, gives nothing, sent as it is or packed, and
 // the scraper tells the bound's reason; a page packed into kilobytes that unpacks to megabytes beyond what a
-// page may need is not unpacked, and the transport says why. The real page, and that page grown to a megabyte of rows, give their rows. Each
-// response is read by the transport and scraped in a process of its own, stopped after some seconds of CPU
-// time that no right reading comes near: a reading without its bounds fails then, instead of building
-// gigabytes for a minute.
+// page may need is not unpacked, and the transport says why. The real page, and that page grown to a megabyte
+// of rows, give their rows. Each response is read by the transport and scraped in a process of its own,
+// stopped after some seconds of CPU time that no right reading comes near: a reading without its bounds fails
+// then, instead of building gigabytes for a minute.
 TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGivesNothing) {
     const auto page = [](const QByteArray& rows) {
         return "<html><body><b>Results:</b> 1<table border=0>" + rows + "</table></body></html>";
