@@ -1,6 +1,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "tests/support/CostGrowth.h"
+#include "tests/support/InChild.h"
 #include "tests/support/LargeArchive.h"
 #include "tests/support/TrevaTest.h"
 
@@ -509,16 +510,23 @@ TEST_F(DomXmlDocuments, AnAllocationThatFailsDuringTheParseRefusesTheDocument) {
     for (const auto& language : languages) {
         SCOPED_TRACE(language.language);
         TextElements::SetCurrentMenuLanguage(language.language);
+        // What Qt had built of the document when the exception ended its parse stays behind, as it
+        // would in the program: in a child process, it goes with the child.
+        const std::optional<QByteArray> refused = InChild(
+            [&path] {
+                QDomDocument doc = CreateXMLDocument(q("old"));
+                int pieces = 0;
+                const QString error = LoadXMLFile(path, doc, [&pieces]() -> bool {
+                    if (++pieces == 2)
+                        throw std::bad_alloc();
+                    return false;
+                });
+                return (error + '\n' + QString::number(pieces) + (doc.isNull() ? " null" : " kept")).toUtf8();
+            },
+            int(10000 * SanitizerSlowdown));
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, (q(language.text) + "\n2 null").toUtf8());
         QDomDocument doc = CreateXMLDocument(q("old"));
-        int pieces = 0;
-        const QString error = LoadXMLFile(path, doc, [&pieces]() -> bool {
-            if (++pieces == 2)
-                throw std::bad_alloc();
-            return false;
-        });
-        EXPECT_EQ(error, q(language.text));
-        EXPECT_EQ(pieces, 2);
-        EXPECT_TRUE(doc.isNull());
         EXPECT_EQ(LoadXMLFile(path, doc), QString());
         EXPECT_EQ(doc.documentElement().childNodes().size(), 20000);
     }

@@ -5,7 +5,9 @@
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "common/Variables.h"
 #include "service/AnswerUpdates.h"
+#include "tests/support/InChild.h"
 
 namespace {
 
@@ -52,6 +54,10 @@ protected:
             service.addQuestion(ServiceQuestion(i));
         }
         WriteArchive("MyQuestions.xml", archive);
+        // Each part's reply of some 45,000 elements is built by the stand-in and read by the program
+        // within the time-out, which the sanitizers' checks stretch several times.
+        EXPECT_TRUE(
+            Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
         TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(2);
         w.MultiPage_MyHistory->setCurrentIndex(0);
