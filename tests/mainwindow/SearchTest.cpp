@@ -138,10 +138,8 @@ protected:
         // engine's host.
         proxy.setHandler([this](const LoopbackHttpServer::Request& request) {
             const QString host = request.url().host();
-            if (host == "127.0.0.1") {
-                const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
-                return service.handle(request.method, request.target.mid(path));
-            }
+            if (host == "127.0.0.1")
+                return Served(service, request);
             if (const auto answer = answers.constFind(host); answer != answers.constEnd())
                 return *answer;
             return LookupFixtures::EnginePage(host);
@@ -160,6 +158,31 @@ protected:
         WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>",
                      "<google type='engine'/><yahoo type='engine'/>");
         WriteArchive("MyQuestions.xml", "<last_id>41</last_id>", "");
+    }
+
+    // A request the proxy got for the service's own address, handed to `standIn`.
+    static LoopbackHttpServer::Response Served(TrevaServiceStandIn& standIn,
+                                               const LoopbackHttpServer::Request& request) {
+        const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+        return standIn.handle(request.method, request.target.mid(path));
+    }
+
+    // The proxy hands the service's requests to `fresh`, the stand-in of the case that runs, and
+    // answers every engine's host with its page; while `gateway` (where given) holds, a gateway's
+    // 502 page comes in the service's place.
+    void ServeCases(std::optional<TrevaServiceStandIn>& fresh, const bool* gateway = nullptr) {
+        proxy.setHandler([&fresh, gateway](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host != "127.0.0.1")
+                return LookupFixtures::EnginePage(host);
+            if (gateway && *gateway) {
+                LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+                    "<html><body><p>upstream timed out</p></body></html>", "text/html");
+                page.status = 502;
+                return page;
+            }
+            return Served(*fresh, request);
+        });
     }
 
     void TearDown() override {
@@ -1641,20 +1664,7 @@ TEST_F(SearchWindow, AServiceReplyUnreadableOrCutBesideDictionariesIsLoggedWithI
     };
     std::optional<TrevaServiceStandIn> fresh;
     bool gateway = false;
-    proxy.setHandler([&fresh, &gateway](const LoopbackHttpServer::Request& request) {
-        const QString host = request.url().host();
-        if (host == "127.0.0.1") {
-            if (gateway) {
-                LoopbackHttpServer::Response page = LoopbackHttpServer::text(
-                    "<html><body><p>upstream timed out</p></body></html>", "text/html");
-                page.status = 502;
-                return page;
-            }
-            const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
-            return fresh->handle(request.method, request.target.mid(path));
-        }
-        return LookupFixtures::EnginePage(host);
-    });
+    ServeCases(fresh, &gateway);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh.emplace();
@@ -1709,14 +1719,7 @@ TEST_F(SearchWindow, FailuresAreToldWithSuccessMessagesOff) {
         {"nothing found", false, [](TrevaServiceStandIn&) {}, [] { return QString(); }},
     };
     std::optional<TrevaServiceStandIn> fresh;
-    proxy.setHandler([&fresh](const LoopbackHttpServer::Request& request) {
-        const QString host = request.url().host();
-        if (host == "127.0.0.1") {
-            const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
-            return fresh->handle(request.method, request.target.mid(path));
-        }
-        return LookupFixtures::EnginePage(host);
-    });
+    ServeCases(fresh);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh.emplace();
