@@ -4,6 +4,7 @@
 #include "common/Variables.h"
 #include "platform/BrowserControl.h"
 #include "tests/lookup/LinkBrowserDriver.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/Http.h"
@@ -254,6 +255,8 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
             EXPECT_EQ(told.count(), 1);
             EXPECT_LE(complete.count(), 1);
             EXPECT_EQ(dialog.WebBrowser1->Message(), expected);
+            if (row == 0)
+                Grab(&dialog, "link-browser-own-network");
         }
     }
     TextElements::SetCurrentMenuLanguage(0);
