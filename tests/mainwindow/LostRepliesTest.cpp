@@ -136,14 +136,10 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
                 switch (r.road) {
                 case Answers:
-                    w.MultiPage1->setCurrentIndex(1);
-                    QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+                    PressSendAnswers(w);
                     break;
                 case Questions:
-                    w.MultiPage1->setCurrentIndex(0);
-                    w.CheckBox_SendQuestionToAll->setChecked(true);
-                    EnterQuestion(w, "house", "a place to live");
-                    QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+                    PressSendAQuestion(w);
                     break;
                 case Rebuttal:
                     w.MultiPage1->setCurrentIndex(1);

@@ -59,14 +59,10 @@ TEST_F(OfflineRoads, EveryServiceRoadTellsTheMemberOnceThatTheComputerIsNotOnlin
             windows.grabAs = QString("Offline-%1-%2-").arg(int(r.road)).arg(language);
             switch (r.road) {
             case SendAnswers:
-                w.MultiPage1->setCurrentIndex(1);
-                QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+                PressSendAnswers(w);
                 break;
             case SendQuestion:
-                w.MultiPage1->setCurrentIndex(0);
-                w.CheckBox_SendQuestionToAll->setChecked(true);
-                EnterQuestion(w, "house", "a place to live");
-                QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+                PressSendAQuestion(w);
                 break;
             case UpdateItems:
                 UpdateFirstOfMyAnswers(w, windows);

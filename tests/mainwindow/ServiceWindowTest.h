@@ -360,5 +360,19 @@ protected:
         QTest::keyClicks(w.TextBox_ContextAsked, context);
     }
 
+    // "Send answers" on the answering page, as the member presses it.
+    static void PressSendAnswers(TrevaMain& w) {
+        w.MultiPage1->setCurrentIndex(1);
+        QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+
+    // A new question to every member, typed and sent on the asking page as the member does.
+    static void PressSendAQuestion(TrevaMain& w) {
+        w.MultiPage1->setCurrentIndex(0);
+        w.CheckBox_SendQuestionToAll->setChecked(true);
+        EnterQuestion(w, "house", "a place to live");
+        QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+    }
+
     std::unique_ptr<DialogFactory> factory;
 };
