@@ -13,6 +13,7 @@
 #include "mainwindow/PageDialogs.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionSending.h"
 #include "service/StartUpArchives.h"
 
 #include <QList>
@@ -128,7 +129,9 @@ std::optional<int> TrevaMain::MoveChosenToArchive() {
         // take it, it stays where it is.
         const QDomElement listed = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") +
                                                                                     QString::number(row + 1));
-        if (listed.isNull() || MyQuestionsNode.isNull())
+        // A question on its way stays the list's until a send or a download settled it: the archive
+        // would file it without the service's id, beside the copy the service holds.
+        if (listed.isNull() || MyQuestionsNode.isNull() || QuestionSending::IsOnItsWay(listed))
             continue;
         chosen.append({row, listed});
     }

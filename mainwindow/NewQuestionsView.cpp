@@ -265,7 +265,10 @@ void TrevaMain::ActivateButtons() {
     QList<NewQuestionList::SelectedRow> selected;
     for (const int chosen : ListRows::SelectedRows(ListBox_Questions)) {
         const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(chosen);
-        selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !row->text(2).isEmpty()});
+        const QString service = row->text(2);
+        const bool onItsWay = service == QLatin1String("T?");
+        selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !service.isEmpty() && !onItsWay,
+                         onItsWay});
     }
     const NewQuestionList::ListButtons buttons = NewQuestionList::ListButtonStates(selected);
     CommandButton_Search->setEnabled(buttons.search);

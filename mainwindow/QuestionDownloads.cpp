@@ -6,7 +6,6 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
-#include "common/XmlWriter.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
@@ -61,8 +60,7 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
                                                               "Button_DownloadQuestions")));
         return;
     }
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = ConnectToMorv(request, QString(), true);
     if (reply.isNull() || QuestionsToAnswerNode.isNull())
         return;
 
@@ -106,8 +104,7 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
     QDomDocument request = CreateXMLHeader(Mode, QString());
     QuestionDownloads::WriteOwnQuery(request, UserID, Count, Field, SourceLang, TargetLang, StartTime,
                                      EndTime);
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = ConnectToMorv(request, QString(), true);
     if (reply.isNull())
         return PresentationWindow::DownloadFailed;
 
@@ -125,9 +122,17 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
                     SaveDOM(DOMDatabase, archive.fileName);
             }
     AnswerSending::Settled settled;
+    // The member's questions on their way that the service holds take their ids, each by its own
+    // text; what a download does not bring tells nothing of the others.
+    QString questionsSettled;
+    if (own && DOMDatabase == DOMMyQuestions)
+        SettleQuestionsOnTheirWay(ReplyPart(reply, "body"), false, questionsSettled);
     if (own)
         settled = AnswerSending::SettleFromReply(*this, ReplyPart(reply, "body"));
-    ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
+    QString report = QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage());
+    if (!questionsSettled.isEmpty())
+        report += "\r\r" + questionsSettled.trimmed();
+    ShowReport(report);
     AnswerSending::TellSettled(*this, settled);
     VersionCheck(ReplyPart(reply, "header"), false);
     // Questions whose answers came anew have changed as much as new ones: both are saved and shown.

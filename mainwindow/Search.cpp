@@ -10,7 +10,6 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "common/XmlWriter.h"
 #include "lookup/FetchedPage.h"
 #include "lookup/SearchEngines.h"
 #include "lookup/TranslationEngines.h"
@@ -442,8 +441,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
 
     // One run: the service record first, then the translation queries, then the web-search queries.
     ResizeConnectionRequests(0);
-    QString xml = XmlWriter::Text(request);
-    PrepareMorvConnection(xml, QString(), true);
+    PrepareMorvConnection(request, QString(), true);
     for (EngineQuery& query : translationQueries)
         Internet::AddHTTPRequest(query);
     for (EngineQuery& query : searchQueries)

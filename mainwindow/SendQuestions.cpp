@@ -7,7 +7,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
-#include "common/XmlWriter.h"
 #include "dialogs/QuestionMatching.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
@@ -18,10 +17,12 @@
 #include "service/AnswerSending.h"
 #include "service/AnswerUpdates.h"
 #include "service/QuestionElement.h"
+#include "service/OnItsWay.h"
+#include "service/QuestionDownloads.h"
 #include "service/QuestionSending.h"
+#include "service/ServiceExchange.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -88,6 +89,71 @@ void TrevaMain::CommandButton_SendQuestions_Click() {
     SendQuestions(false);
 }
 
+namespace {
+
+// The log's lines of a question the send settled or left on its way: its term as the member reads
+// it, then what became of it.
+QString SettledEntry(const QDomElement& question, const QString& outcome, int language) {
+    return TextElements::GetText(language, Group, QStringLiteral("Term")) + QStringLiteral(": \"") +
+           ShownText::FieldLine(QuestionElement::ReadText(question, QStringLiteral("term"), question)) +
+           QStringLiteral("\"\r") + outcome + QStringLiteral("\r\r");
+}
+
+// The service's ids of the listed questions: none of them stands for a question on its way.
+QStringList ListedIds(const QList<QDomElement>& listed) {
+    QStringList ids;
+    for (const QDomElement& q : listed)
+        if (const QString id = QuestionElement::ReadField(q, QStringLiteral("treva_id")); !id.isEmpty())
+            ids << id;
+    return ids;
+}
+
+} // namespace
+
+QDomDocument TrevaMain::AskForOwnQuestions(const QString& userId) {
+    QDomDocument request = CreateXMLHeader(QStringLiteral("retrieve_my_questions"), QString());
+    // His newest questions, whatever their time: the service's clock and his own need not agree.
+    QString count;
+    QuestionDownloads::WriteOwnQuery(request, userId, count, QString(), QString(), QString(), QString(),
+                                     QString());
+    return ConnectToMorv(request, QString(), true);
+}
+
+bool TrevaMain::SettleQuestionsOnTheirWay(const QDomElement& replyBody, bool sends, QString& log) {
+    const int language = TextElements::CurrentMenuLanguage();
+    const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
+    QList<QDomElement> onTheirWay;
+    for (const QDomElement& q : listed)
+        if (QuestionSending::IsOnItsWay(q))
+            onTheirWay << q;
+    const QList<QDomElement> held = QuestionSending::FindAtService(onTheirWay, replyBody, ListedIds(listed));
+    bool changed = false;
+    for (qsizetype k = 0; k < onTheirWay.size(); ++k) {
+        const QDomElement& q = onTheirWay[k];
+        if (!held[k].isNull()) {
+            QuestionSending::SettleAsHeld(DOMNewQuestions, q, held[k]);
+            AddTimeStamp(QDateTime::currentDateTime());
+            log += SettledEntry(q, OwnText("QuestionAtService"), language);
+        } else if (sends) {
+            // A reply that does not hold it tells nothing while its request may still arrive.
+            bool rewritten = false;
+            if (OnItsWay::MayStillArrive(q, OnItsWay::Now(), rewritten)) {
+                changed = changed || rewritten;
+                continue;
+            }
+            OnItsWay::Unmark(q);
+            log += SettledEntry(q, OwnText("QuestionNotAtService"), language);
+        } else {
+            continue;
+        }
+        changed = true;
+        ShowQuestionRowsAgain(q);
+    }
+    if (changed)
+        SaveArchive(QStringLiteral("NewQuestions.xml"));
+    return changed;
+}
+
 void TrevaMain::SendQuestions(bool SingleMode) {
     const SettingsWrites::Action writes;
     // The rows are collected by their numbers, not through the list's current row: the row the
@@ -97,6 +163,38 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     const bool rememberedChosen = ListRows::ChosenRow(ListBox_Questions) == rememberedRow;
     if (MaximumReached(0))
         return;
+    const int language = TextElements::CurrentMenuLanguage();
+    QString& log = TextElements::MessageText();
+    log.clear();
+    // A line of the log the member reads whether or not he wants to read of successes.
+    bool mustRead = false;
+
+    // Questions a send left on their way are settled first, once their requests can no longer reach
+    // the service: it is asked for his questions, and each it holds takes its id; the others are his
+    // to send again, in this send where chosen. While a request may still arrive, nothing is asked.
+    bool due = false;
+    bool rewritten = false;
+    for (const QDomElement& q : ArchiveLists::Questions(NewQuestionsNode))
+        if (QuestionSending::IsOnItsWay(q) && !OnItsWay::MayStillArrive(q, OnItsWay::Now(), rewritten))
+            due = true;
+    // A mark that could not tell until when its request may arrive now tells it.
+    if (rewritten)
+        SaveArchive("NewQuestions.xml");
+    QDomElement settlingHeader;
+    QDomDocument settlingReply;
+    if (due) {
+        const AccountCheck::Member member = OwnServiceMember();
+        if (member.userId.isEmpty())
+            return;
+        settlingReply = AskForOwnQuestions(member.userId);
+        if (settlingReply.isNull())
+            return;
+        settlingHeader = DOM_XML_parser::GetXMLNode(settlingReply.documentElement(), "header");
+        QString settled;
+        SettleQuestionsOnTheirWay(Body(settlingReply), true, settled);
+        log += settled;
+        mustRead = !settled.isEmpty();
+    }
 
     QDomDocument request = CreateXMLHeader("send_questions", QString());
     bool numeric = false;
@@ -106,11 +204,11 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         counter = 0;
 
     // The stored questions in list order, found once.
-    QList<QDomElement> listed;
-    for (QDomElement q = NewQuestionsNode.firstChildElement("question"); !q.isNull();
-         q = q.nextSiblingElement("question"))
-        listed << q;
-
+    const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
+    // The questions that go, in request order; in single mode the entry's, filed below.
+    QList<QDomElement> sent;
+    // Chosen questions whose requests may still reach the service: not sent, and he is told why.
+    bool waiting = false;
     int count = 0;
     if (SingleMode) {
         if (QuestionComplete(1, true)) {
@@ -123,15 +221,22 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         const int rows = ListBox_Questions->topLevelItemCount();
         for (int i = 1; i <= rows; ++i) {
             const QDomElement q = listed.value(i - 1);
-            const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i - 1);
-            if (ListRows::IsSelected(ListBox_Questions, i - 1) && row->text(2).isEmpty() &&
-                QuestionComplete(i, false)) {
+            const bool chosen = ListRows::IsSelected(ListBox_Questions, i - 1);
+            if (chosen && QuestionSending::IsOnItsWay(q)) {
+                waiting = true;
+                log += SettledEntry(q,
+                                    OwnText("QuestionOnItsWay")
+                                        .replace("{v1}", OnItsWay::TimeText(OnItsWay::MayArriveUntil(q))),
+                                    language);
+            }
+            if (chosen && !QuestionSending::WentToService(q) && QuestionComplete(i, false)) {
                 ++counter;
                 const QString pairing = QString::number(counter);
                 QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", pairing);
                 ++count;
+                sent << q;
                 InsertXMLQuestion(request, i, pairing, false, false);
-            } else {
+            } else if (!QuestionSending::IsOnItsWay(q)) {
                 QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", QString());
             }
         }
@@ -142,10 +247,15 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     if (!SingleMode)
         ArchiveChanged("NewQuestions.xml");
     if (count == 0) {
-        TextElements::MessageText() = OwnText("NoNewCompleteRequests");
-        MessageBoxUnicode::MsgBoxW(
-            TextElements::MessageText(), MessageBoxUnicode::Exclamation,
-            TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+        if (waiting || mustRead) {
+            ShowLog(this);
+        } else {
+            log = OwnText("NoNewCompleteRequests");
+            MessageBoxUnicode::MsgBoxW(log, MessageBoxUnicode::Exclamation,
+                                       TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        }
+        if (!settlingHeader.isNull())
+            VersionCheck(settlingHeader, false);
         return;
     }
     DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), "header/last_id",
@@ -166,67 +276,117 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         teamsNotAddressed = addressee->TeamsNotAddressed;
     }
 
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
-    if (reply.isNull())
-        return;
+    // The question typed goes into the list before it leaves, as the member's own: its mark needs a
+    // file. Where the service does not take it, it is the entry's again.
+    const int rowsBefore = ListBox_Questions->topLevelItemCount();
+    const qint32 activeBefore = ActiveQuestionNumber;
+    if (SingleMode) {
+        AddQuestionToList();
+        const QList<QDomElement> filed = ArchiveLists::Questions(NewQuestionsNode);
+        if (filed.size() > rowsBefore)
+            sent << filed.constLast();
+    }
+    const auto backToTheEntry = [&] {
+        if (!SingleMode || sent.isEmpty())
+            return;
+        const QDomElement q = sent.constFirst();
+        OnItsWay::Unmark(q);
+        MakeEntryQuestion(q);
+        SuppressControlEvents = true;
+        const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(q));
+        if (row >= 0)
+            delete ListBox_Questions->takeTopLevelItem(row);
+        NewQuestionsNode.removeChild(q);
+        ActiveQuestionNumber = activeBefore;
+        SuppressControlEvents = false;
+        ArchiveChanged("NewQuestions.xml");
+    };
 
-    // The stored questions by their pairing number, for the accepted ones of a batch.
-    QHash<QString, int> rowOfPairing;
-    if (!SingleMode) {
-        for (int k = 0; k < listed.size(); ++k) {
-            const QString pairing = QuestionElement::ReadField(listed[k], "asker_term_id");
-            if (!pairing.isEmpty() && !rowOfPairing.contains(pairing))
-                rowOfPairing.insert(pairing, k);
-        }
+    // Each question is marked as on its way, in the list's file, before the request leaves: a
+    // program that ends while it waits, or a reply that does not come whole, leaves it so, and no
+    // send goes again before the service was asked what it holds.
+    const QList<QDomElement> archives = {NewQuestionsNode, MyQuestionsNode};
+    for (const QDomElement& q : sent)
+        QuestionSending::MarkOnItsWay(DOMNewQuestions, q, archives);
+    if (!SaveBeforeRequest(NewQuestionsNode, [&sent] {
+            for (const QDomElement& q : sent)
+                OnItsWay::Unmark(q);
+        })) {
+        backToTheEntry();
+        return;
+    }
+    for (const QDomElement& q : sent)
+        ShowQuestionRowsAgain(q);
+
+    const QDomDocument reply = ConnectToMorv(request, QString(), true);
+    if (reply.isNull()) {
+        // Where the request left, whether the service took it is not known: each stays on its way,
+        // its mark saying until when its request may still arrive. Else it is his again, to send.
+        bool left = false;
+        for (const QDomElement& q : sent)
+            left = OnItsWay::RoundTripEnded(q) || left;
+        if (!left)
+            backToTheEntry();
+        SaveArchive("NewQuestions.xml");
+        for (const QDomElement& q : sent)
+            ShowQuestionRowsAgain(q);
+        if (SingleMode && left)
+            CommandButton_EnterNext_Click();
+        return;
     }
 
-    const int language = TextElements::CurrentMenuLanguage();
     // The questions are the member's as the reply names him: a new profile learns its id from
     // this very reply, whose check comes last.
     const QDomElement header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
     const AccountCheck::Member member = AccountCheck::MemberAfter(header);
-    QString& log = TextElements::MessageText();
-    log.clear();
     for (const QString& line : teamsNotAddressed)
         log += line + "\r\r";
+    mustRead = mustRead || !teamsNotAddressed.isEmpty() || waiting;
     int accepted = 0;
-    for (const QuestionSending::Outcome& outcome : QuestionSending::MatchReply(Body(request), Body(reply))) {
+    bool refused = false;
+    const QList<QuestionSending::Outcome> outcomes = QuestionSending::MatchReply(Body(request), Body(reply));
+    for (qsizetype k = 0; k < outcomes.size(); ++k) {
+        const QuestionSending::Outcome& outcome = outcomes[k];
         log += QuestionSending::LogEntry(outcome, language);
-        if (!outcome.accepted())
+        const QDomElement q = sent.value(k);
+        if (q.isNull())
             continue;
-        ++accepted;
-        if (SingleMode) {
-            QuestionSending::WriteAcceptedFields(DOMNewQuestionsEntered, NewQuestionEnteredNode, outcome,
-                                                 member.userId, member.userName);
-            AddQuestionToList();
-            const int rows = ListBox_Questions->topLevelItemCount();
-            if (rows > 0)
-                ListBox_Questions->topLevelItem(rows - 1)->setText(2, "T-");
-            ActiveQuestionNumber = rows;
-            AddTimeStamp(QDateTime::currentDateTime());
-        } else if (const auto k = rowOfPairing.constFind(outcome.askerTermId); k != rowOfPairing.constEnd()) {
+        if (outcome.accepted()) {
+            ++accepted;
             // The stored question takes what the service gave it and keeps everything it had.
-            QuestionSending::WriteAcceptedFields(DOMNewQuestions, listed[*k], outcome, member.userId,
-                                                 member.userName);
-            if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(*k))
-                row->setText(2, "T-");
+            QuestionSending::WriteAcceptedFields(DOMNewQuestions, q, outcome, member.userId, member.userName);
+            OnItsWay::Unmark(q);
             AddTimeStamp(QDateTime::currentDateTime());
+        } else if (outcome.replied) {
+            // Refused: his again, to mend and send.
+            OnItsWay::Unmark(q);
+            refused = true;
+        } else {
+            // The reply does not answer for it: whether the service took it is not known. The
+            // request has reached the service, which answered: nothing of it arrives later.
+            OnItsWay::ArrivalKnown(q, OnItsWay::Now());
+            mustRead = true;
         }
     }
+    if (SingleMode && refused)
+        backToTheEntry();
     // The ids and passwords are the only key to the questions at the service: they reach the disk
     // now, not only when the window closes.
-    if (accepted > 0)
-        SaveDOM(DOMNewQuestions, "NewQuestions.xml");
+    SaveArchive("NewQuestions.xml");
     SaveDOM(DOMMyQuestions, "MyQuestions.xml");
+    for (const QDomElement& q : sent)
+        if (q.parentNode() == NewQuestionsNode)
+            ShowQuestionRowsAgain(q);
 
-    if (CheckBox_SuccessMessage->isChecked() || accepted == 0 || !teamsNotAddressed.isEmpty())
+    if (CheckBox_SuccessMessage->isChecked() || accepted == 0 || mustRead)
         ShowLog(this);
 
     if (SingleMode) {
         // A refused question stays in the entry, to be mended and sent again.
-        if (accepted > 0)
+        if (!refused) {
+            ActiveQuestionNumber = ListBox_Questions->topLevelItemCount();
             CommandButton_EnterNext_Click();
+        }
     } else {
         SuppressControlEvents = true;
         ListRows::SetListIndex(ListBox_Questions, rememberedRow);
@@ -254,8 +414,6 @@ void TrevaMain::CommandButton_UpdateItems2_Click() {
 
 void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDatabase,
                             QDomElement& SourceQuestionsNode) {
-    QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
-
     // Each selected row with its own question. The asking page's rows stand in list order for the
     // archive's questions; an archive list's rows find theirs by their identifiers in document
     // order, so that a local serial number equal to another question's service id, or a service
@@ -291,12 +449,17 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
 
     // Asked in parts: each part's reply stays within the bounds every reply is loaded in, however
     // many questions the member chose, and is applied as it comes. The first part that fails ends
-    // the update, told once by its round trip; what the parts before it brought is kept.
-    // The archive that changed is the one saved.
+    // the update; what the parts before it brought is kept. A failure of the first is told by its
+    // round trip, which changed nothing; one of a later part is told in one window with what the
+    // parts before it updated. The update writes its archive once, at its end, before anything is
+    // told: a program that ends between parts leaves each question as it was before or as a part
+    // brought it, whole, once.
     static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
     const QString archiveFile = files[Mode < 3 ? Mode : 1];
     QString log;
+    QString failure;
     int updated = 0;
+    int missing = 0;
     bool mustRead = false;
     bool failed = false;
     QDomElement header;
@@ -308,8 +471,15 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
         for (qsizetype k = start; k < start + count; ++k)
             InsertXMLQuestionUpdate(request, terms[k], ids[k]);
-        QString xml = XmlWriter::Text(request);
-        const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+        QDomDocument reply;
+        if (start == 0) {
+            reply = ConnectToMorv(request, QString(), true);
+        } else {
+            const ServiceExchange::FailureToldByCaller toldHere;
+            reply = ConnectToMorv(request, QString(), true);
+            if (reply.isNull())
+                failure = TextElements::MessageText();
+        }
         if (reply.isNull()) {
             failed = true;
             break;
@@ -331,6 +501,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
             Body(request), Body(reply), DOMDatabase, askedQuestions.mid(start, count), language, refreshRow);
         log += result.log;
         updated += result.updated;
+        missing += result.missing;
         // A row of My answers shows the member's answer of its merged question as the list shows it
         // at any other time: the same answer of his before and after the update, and after a restart.
         if (Mode == 2) {
@@ -345,10 +516,6 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
             }
         }
 
-        // Reported before the next part's round trip may tell its failure: the archive gathers its
-        // saves meanwhile.
-        if (result.updated > 0)
-            ArchiveChanged(archiveFile);
         // The answers the reply brings settle the member's answers on their way to its questions, and
         // the log tells what became of each.
         const AnswerSending::Settled settled = AnswerSending::SettleFromReply(*this, Body(reply));
@@ -370,15 +537,25 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
 
     if (updated > 0)
         SaveDOM(DOMDatabase, archiveFile);
-    TextElements::MessageText() = log;
+    QString told;
     if (failed) {
-        // What the parts before the failure brought stays; the log says how far the update went.
-        TextElements::MessageText().prepend(OwnText("UpdateStopped")
-                                                .replace("{v1}", QString::number(updated))
-                                                .replace("{v2}", QString::number(askedQuestions.size())) +
-                                            "\r\r");
+        // What the parts before the failure brought stays; the log says how far the update went,
+        // and why it stopped.
+        told = OwnText("UpdateStopped")
+                   .replace("{v1}", QString::number(updated))
+                   .replace("{v2}", QString::number(askedQuestions.size())) +
+               "\r\r" + failure + "\r\r";
     }
-    if (failed || CheckBox_SuccessMessage->isChecked() || updated == 0 || mustRead)
+    if (missing > 0) {
+        // A reply that lacks questions asked for leaves them as they were: he is told, whatever
+        // he chose to hear of successes.
+        told += OwnText("UpdateMissing")
+                    .replace("{v1}", QString::number(missing))
+                    .replace("{v2}", QString::number(askedQuestions.size())) +
+                "\r\r";
+    }
+    TextElements::MessageText() = told + log;
+    if (failed || missing > 0 || CheckBox_SuccessMessage->isChecked() || updated == 0 || mustRead)
         ShowLog(this);
     VersionCheck(header, false);
 }

@@ -7,7 +7,6 @@
 #include "common/Unattended.h"
 #include "common/Variables.h"
 #include "common/Window.h"
-#include "common/XmlWriter.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/InterfaceCaptions.h"
@@ -122,8 +121,7 @@ void TrevaMain::FileReplyHeader(const QDomElement& header) {
 }
 
 void TrevaMain::SendVersionInfo(bool ShowVersionInfo) {
-    QString xml = XmlWriter::Text(CreateXMLHeader("send_version_info", QString()));
-    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = ConnectToMorv(CreateXMLHeader("send_version_info", QString()), QString(), true);
     if (!reply.isNull())
         VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), ShowVersionInfo);
 }
@@ -171,8 +169,8 @@ bool TrevaMain::LoginCheck() {
     return ServiceExchange::LoginCheck(*this);
 }
 
-QDomDocument TrevaMain::ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) {
-    QDomDocument reply = ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+QDomDocument TrevaMain::ConnectToMorv(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) {
+    QDomDocument reply = ServiceExchange::ConnectToMorv(*this, Request, Mode, HTTPCompress);
     if (ServiceExchange::LastRequestLeft())
         PairAsked();
     // The teams and engines a reply brings are on disk before any box of the road that asked.
@@ -180,8 +178,8 @@ QDomDocument TrevaMain::ConnectToMorv(QString& XMLText, const QString& Mode, boo
     return reply;
 }
 
-bool TrevaMain::PrepareMorvConnection(QString& Content, const QString& Mode, bool HTTPCompress) {
-    return ServiceExchange::PrepareMorvConnection(*this, Content, Mode, HTTPCompress);
+bool TrevaMain::PrepareMorvConnection(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) {
+    return ServiceExchange::PrepareMorvConnection(*this, Request, Mode, HTTPCompress);
 }
 
 bool TrevaMain::Connect() {
@@ -405,6 +403,29 @@ bool TrevaMain::SaveBeforeSending(const std::function<void()>& TakeBack) {
     return SavedWith(Archives, fileNames, fileName, Save::Asked, QStringLiteral("AnswersNotSent"), TakeBack);
 }
 
+QString TrevaMain::ArchiveFileOf(const QDomNode& Node) {
+    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
+        if (const QDomDocument* document = ArchiveDocument(archive.fileName);
+            !document->isNull() && !Node.isNull() && *document == Node.ownerDocument())
+            return archive.fileName;
+    return {};
+}
+
+bool TrevaMain::SaveBeforeRequest(const QDomNode& Node, const std::function<void()>& TakeBack) {
+    const QString fileName = ArchiveFileOf(Node);
+    if (fileName.isEmpty())
+        return true;
+    QStringList fileNames = Archives.Waiting();
+    if (!fileNames.contains(fileName))
+        fileNames << fileName;
+    return SavedWith(Archives, fileNames, fileName, Save::Asked, QStringLiteral("RequestNotSent"), TakeBack);
+}
+
+void TrevaMain::SaveArchiveAt(const QDomNode& Node) {
+    if (const QString fileName = ArchiveFileOf(Node); !fileName.isEmpty())
+        SaveArchive(fileName);
+}
+
 QString TrevaMain::ArchiveFailure(const QString& FileName) {
     return Archives.WhyUnsaved(FileName);
 }
@@ -421,10 +442,8 @@ void TrevaMain::ArchiveChangedByAction(const QString& FileName) {
 }
 
 void TrevaMain::ArchiveChangedAt(const QDomNode& node) {
-    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
-        if (const QDomDocument* document = ArchiveDocument(archive.fileName);
-            !document->isNull() && *document == node.ownerDocument())
-            ArchiveChanged(archive.fileName);
+    if (const QString fileName = ArchiveFileOf(node); !fileName.isEmpty())
+        ArchiveChanged(fileName);
 }
 
 bool TrevaMain::StoreWindowSize() {

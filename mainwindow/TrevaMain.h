@@ -614,8 +614,8 @@ public:
 
     // ---- Service round trip ----
     bool LoginCheck();
-    QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) override;
-    bool PrepareMorvConnection(QString& Content, const QString& Mode, bool HTTPCompress);
+    QDomDocument ConnectToMorv(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) override;
+    bool PrepareMorvConnection(const QDomDocument& Request, const QString& Mode, bool HTTPCompress);
     bool Connect();
     void RetrieveConnectionResults(QDomDocument& DOMReply, int& ErrorCode);
     void CheckForCriticalChar(const QString& InputString);
@@ -671,6 +671,10 @@ public:
     // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once;
     // a failure is told every time, with "No answer was sent", once `TakeBack` has run.
     bool SaveBeforeSending(const std::function<void()>& TakeBack) override;
+    bool SaveBeforeRequest(const QDomNode& Node, const std::function<void()>& TakeBack) override;
+    void SaveArchiveAt(const QDomNode& Node) override;
+    // The file name of the archive whose document holds `Node`; empty for another document.
+    QString ArchiveFileOf(const QDomNode& Node);
     // Why the archive's file does not hold what its last save was to write; empty when it does.
     QString ArchiveFailure(const QString& FileName) override;
     // The downloaded questions whose answers the service accepted move to the archive of answered
@@ -926,8 +930,20 @@ public:
     void CommandButton_SendQuestionsSingle_Click();
     void CommandButton_SendQuestions_Click();
     // Sends the question of the entry controls (`SingleMode`) or the selected, complete and not yet
-    // sent questions of the list of new questions.
+    // sent questions of the list of new questions. Each goes into the list, marked as on its way in
+    // its file, before the request leaves (QuestionSending::MarkOnItsWay); a question on its way is
+    // sent by no road while its request may still reach the service, which a chosen one's log tells,
+    // and after that this send asks the service for the member's questions first
+    // (SettleQuestionsOnTheirWay), sending only those it does not hold.
     void SendQuestions(bool SingleMode);
+    // "retrieve_my_questions" for the member `userId`: his newest questions at the service.
+    QDomDocument AskForOwnQuestions(const QString& userId);
+    // Settles the asking list's questions on their way by the member's questions at the service in
+    // `replyBody`, each by its own text (QuestionSending::FindAtService): one held takes its id and
+    // leaves its way. Where the road sends (`sends`), one not held is his to send again once its
+    // request can no longer arrive; else it stays on its way (a download may list only some). What
+    // became of each is appended to `log`; the list's file is written at once. Whether any changed.
+    bool SettleQuestionsOnTheirWay(const QDomElement& replyBody, bool sends, QString& log);
     void CommandButton_UpdateAnswers_Click();
     void CommandButton_UpdateItems1_Click();
     void CommandButton_UpdateItems2_Click();

@@ -6,6 +6,7 @@
 #include "common/Variables.h"
 #include "common/XmlFields.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionSending.h"
 
 #include <algorithm>
 #include <limits>
@@ -126,6 +127,8 @@ QString SearchMark(const QDomNode& question) {
 }
 
 QString ServiceMark(const QDomNode& question) {
+    if (QuestionSending::IsOnItsWay(question.toElement()))
+        return QStringLiteral("T?");
     if (Field(question, "treva_id").isEmpty())
         return {};
     return Has(question, "answers") ? QStringLiteral("T+") : QStringLiteral("T-");
@@ -135,10 +138,12 @@ ListButtons ListButtonStates(const QList<SelectedRow>& selectedRows) {
     bool someTerm = false;
     bool someSearched = false;
     bool someSent = false;
+    bool someOnItsWay = false;
     for (const SelectedRow& row : selectedRows) {
         someTerm = someTerm || row.hasTerm;
         someSearched = someSearched || row.searched;
         someSent = someSent || row.sent;
+        someOnItsWay = someOnItsWay || row.onItsWay;
     }
 
     ListButtons buttons;
@@ -148,6 +153,10 @@ ListButtons ListButtonStates(const QList<SelectedRow>& selectedRows) {
     } else if (someSent) {
         // A sent question can only be updated, not sent again.
         buttons = {true, false, false, true, true, true, true};
+    } else if (someOnItsWay) {
+        // A question on its way is neither sent nor edited: its Send tells until when it may still
+        // arrive, or, after that, asks the service first. It stays in the list until it is settled.
+        buttons = {false, true, true, false, false, false, true};
     } else if (someSearched) {
         buttons = {true, true, true, false, false, true, true};
     } else if (someTerm) {

@@ -67,17 +67,20 @@ void NoteArchivedSearchIDs(qint32 highest);
 // "S+" for a searched question with stored results, "S-" for one without; "" when it was never
 // searched.
 QString SearchMark(const QDomNode& question);
-// "T+" for a question the service knows that has answers, "T-" for one without; "" when it was
+// "T+" for a question the service knows that has answers, "T-" for one without; "T?" for one on
+// its way there, which no whole reply has told of yet (QuestionSending::IsOnItsWay); "" when it was
 // never sent.
 QString ServiceMark(const QDomNode& question);
 
 // ---- List buttons ----
 
-// What a selected row of the list shows: a term, a search mark, a service mark.
+// What a selected row of the list shows: a term, a search mark, a service mark ("T-" or "T+":
+// sent; "T?": on its way).
 struct SelectedRow {
     bool hasTerm = false;
     bool searched = false;
     bool sent = false;
+    bool onItsWay = false;
 };
 // The states of the buttons under the list. A visibility that stays as it was is empty.
 struct ListButtons {

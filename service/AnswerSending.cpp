@@ -5,9 +5,9 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "common/XmlWriter.h"
 #include "platform/UnbrokenRuns.h"
 #include "service/AccountCheck.h"
+#include "service/OnItsWay.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
 #include "service/RequestDocuments.h"
@@ -84,60 +84,16 @@ QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
     return answer;
 }
 
-const QString OnItsWayField = QStringLiteral("on_its_way");
+const QString OnItsWayField = OnItsWay::MarkName;
 // The attribute of the mark that tells which answers of the member to the question his archives
 // knew by the service's ids when the draft went, separated by blanks. A mark written by an earlier
 // version may also count those they knew without an id ("known_unnamed"): that count is read by
 // nothing, since an answer is never told from another by its place.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
-// The attribute of the mark that tells until when the request that took the draft may still reach
-// the service (MarkText), written once the program knows how its round trip ended.
-const QString MayArriveUntilAttribute = QStringLiteral("may_arrive_until");
-// The attribute of the mark that tells how many seconds the round trip that took the draft waits
-// for its reply at most, "0" where it waits without limit: a program that dies waiting leaves no end
-// of its round trip, and the time-out set later is not the one it waited under.
-const QString WaitLimitAttribute = QStringLiteral("wait_limit");
-// How long a request whose reply did not come whole may still reach the service after the program
-// stopped waiting for it: far past what any proxy or gateway holds a request.
-constexpr qint64 QuietSeconds = 10 * 60;
-
-// A moment of the marks, as they are written: in UTC, for the local clock repeats an hour when it is
-// set back, and a local time in that hour names two moments. A mark of an earlier version holds the
-// local time.
-QDateTime MarkTime(const QString& text) {
-    if (text.endsWith(u'Z'))
-        return QDateTime::fromString(text, Qt::ISODate);
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
-QString MarkText(const QDateTime& time) {
-    return time.toUTC().toString(Qt::ISODate);
-}
-
-// The most seconds a round trip waits for its reply under the time-out `setting`; 0 where it waits
-// without limit, as the transport does with a time-out that is no number above 0.
-qint64 WaitLimit(const QString& setting) {
-    bool number = false;
-    const qint64 seconds = setting.toLongLong(&number);
-    return number && seconds > 0 ? seconds : 0;
-}
-
-// A moment as the log tells it to the member: his local time.
-QString TimeText(const QDateTime& time) {
-    const QDateTime local = time.toLocalTime();
-    return Variables::FormatDateTimeISO(local, local);
-}
+constexpr qint64 QuietSeconds = OnItsWay::QuietSeconds;
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
-}
-
-// The most seconds the round trip that took the draft of `question` waited for its reply, as its
-// mark tells it (a mark of an earlier version: as the time-out reads now); 0 without limit.
-qint64 WaitLimitOf(const QDomElement& question) {
-    const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    return WaitLimit(mark.hasAttribute(WaitLimitAttribute) ? mark.attribute(WaitLimitAttribute)
-                                                           : Internet::TimeOutSetting());
 }
 
 QDomElement Body(const QDomDocument& doc) {
@@ -171,27 +127,22 @@ QStringList KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const Q
 bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
-    const QString now = MarkText(QDateTime::currentDateTime());
-    // The time-out the transport will wait under: nothing can change it before the request leaves.
-    const QString waitLimit = QString::number(WaitLimit(Internet::TimeOutSetting()));
     QList<QStringList> known;
     for (const QDomElement& q : sent)
         known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
     for (qsizetype k = 0; k < sent.size(); ++k) {
         const QDomElement& q = sent[k];
-        for (const auto& [field, value] :
-             {std::pair{QStringLiteral("answerer_id"), sender.userId},
-              std::pair{QStringLiteral("answerer_name"), sender.userName}, std::pair{OnItsWayField, now}})
+        for (const auto& [field, value] : {std::pair{QStringLiteral("answerer_id"), sender.userId},
+                                           std::pair{QStringLiteral("answerer_name"), sender.userName}})
             DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
                                         DOM_XML_parser::WriteElement, value);
-        QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField);
+        QDomElement mark = OnItsWay::Mark(questions, Draft(q));
         if (!known[k].isEmpty())
             mark.setAttribute(KnownRepliesAttribute, known[k].join(u' '));
-        mark.setAttribute(WaitLimitAttribute, waitLimit);
     }
     return main.SaveBeforeSending([&sent] {
         for (const QDomElement& q : sent)
-            DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
+            OnItsWay::Unmark(Draft(q));
     });
 }
 
@@ -219,14 +170,12 @@ void Settle(QDomDocument& questions, const QDomElement& question, const QString&
     if (!saved.isEmpty())
         DOM_XML_parser::SetXMLValue(questions, question, QStringLiteral("my_answer/saved"),
                                     DOM_XML_parser::WriteElement, saved);
-    DOM_XML_parser::RemoveXMLNode(Draft(question), OnItsWayField);
+    OnItsWay::Unmark(Draft(question));
 }
 
 // The request that took the draft of `question` on its way may reach the service until `until`.
 void ArrivalKnown(const QDomElement& question, const QDateTime& until) {
-    QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    if (!mark.isNull())
-        mark.setAttribute(MayArriveUntilAttribute, MarkText(until));
+    OnItsWay::ArrivalKnown(Draft(question), until);
 }
 
 // The drafts on their way among the downloaded questions, in order.
@@ -272,18 +221,9 @@ struct Settling {
 };
 
 // Whether the request that took the draft of `question` on its way may still reach the service at
-// `now`, as its mark tells (MayArriveUntil). Where the mark cannot tell (a time that cannot be read,
-// a program that died waiting without a time-out), or was written by a clock that has been set back
-// since (it waits further ahead of `now` than any round trip waits), the request may still arrive
-// for the quiet time from `now`, and no longer: the mark says so from now on (`rewritten`), or the
-// next road would wait anew, or for whatever time the clock read before.
+// `now` (OnItsWay::MayStillArrive).
 bool MayStillArrive(const QDomElement& question, const QDateTime& now, bool& rewritten) {
-    const QDateTime until = MayArriveUntil(question);
-    if (until.isValid() && until <= now.addSecs(WaitLimitOf(question) + QuietSeconds))
-        return now < until;
-    ArrivalKnown(question, now.addSecs(QuietSeconds));
-    rewritten = true;
-    return true;
+    return OnItsWay::MayStillArrive(Draft(question), now, rewritten);
 }
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
@@ -296,7 +236,7 @@ bool MayStillArrive(const QDomElement& question, const QDateTime& now, bool& rew
 Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
                     const QDomElement& replyBody, bool unnamedAgain) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = OnItsWay::Now();
     // The question the reply holds of each draft, and every answer of those questions with the
     // question it answers.
     QList<QDomElement> helds;
@@ -388,7 +328,7 @@ Settled SettlingLog(AnswerSendingWindow& main, const Settling& settling, bool se
         told.log += SettledLine(q, Text(QStringLiteral("QuestionNotNamed")));
     for (const QDomElement& q : settling.waiting)
         told.log += SettledLine(q, Text(QStringLiteral("AnswerNotAtServiceYet"))
-                                       .replace(QStringLiteral("{v1}"), TimeText(MayArriveUntil(q))));
+                                       .replace(QStringLiteral("{v1}"), OnItsWay::TimeText(MayArriveUntil(q))));
     told.mustRead = told.mustRead || !settling.again.isEmpty() || !settling.unnamed.isEmpty() ||
                     !settling.waiting.isEmpty();
     return told;
@@ -406,8 +346,7 @@ QDomDocument AskForTheirQuestions(AnswerSendingWindow& main, const QList<QDomEle
         RequestDocuments::InsertXMLQuestionUpdate(
             request, QuestionElement::ReadText(q, QStringLiteral("term"), q), id);
     }
-    QString xml = XmlWriter::Text(request);
-    return main.ConnectToMorv(xml, QString(), true);
+    return main.ConnectToMorv(request, QString(), true);
 }
 
 // The log of a run, shown where it holds what the member must read, or what he wants to read of
@@ -615,14 +554,13 @@ void SendAnswers(AnswerSendingWindow& main) {
         return;
     }
 
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = main.ConnectToMorv(request, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
         // Where the request never left, or the service refused the login, the drafts are his
         // again. Else whether the service took them is not known: they stay on their way, their
         // marks saying until when the request may still reach it, and the roads that ask the
         // service settle them.
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = OnItsWay::Now();
         for (const QDomElement& q : sent) {
             if (ServiceExchange::LastRequestMayBeTaken())
                 ArrivalKnown(q, now.addSecs(QuietSeconds));
@@ -685,7 +623,7 @@ void SendAnswers(AnswerSendingWindow& main) {
             log += QStringLiteral("Treva id error");
             tell = true;
             if (const QDomElement q = sent.value(i - 1); !q.isNull()) {
-                ArrivalKnown(q, QDateTime::currentDateTime());
+                ArrivalKnown(q, OnItsWay::Now());
                 leftOut = true;
             }
         } else if (!error.isEmpty())
@@ -835,16 +773,7 @@ void TellSettled(AnswerSendingWindow& main, const Settled& settled) {
 }
 
 QDateTime MayArriveUntil(const QDomElement& question) {
-    const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    if (mark.hasAttribute(MayArriveUntilAttribute))
-        return MarkTime(mark.attribute(MayArriveUntilAttribute));
-    // A program that died waiting for the reply left no end of its round trip: it waited at most
-    // its time-out after the request left, or, without one, for any time.
-    const QDateTime left = MarkTime(Field(Draft(question), OnItsWayField));
-    const qint64 limit = WaitLimitOf(question);
-    if (!left.isValid() || limit == 0)
-        return {};
-    return left.addSecs(limit + QuietSeconds);
+    return OnItsWay::MayArriveUntil(Draft(question));
 }
 
 } // namespace AnswerSending

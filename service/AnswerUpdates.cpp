@@ -44,6 +44,7 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
                       id + ")\r";
         const auto found = replies.constFind(id);
         if (found == replies.constEnd()) {
+            ++result.missing;
             result.log += TextElements::GetText(language, Group, "XMLError") + "\r\r";
             continue;
         }

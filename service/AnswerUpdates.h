@@ -21,6 +21,7 @@ inline constexpr int MaxQuestionsPerRequest = 500;
 struct Result {
     QString log;               // one block per request question
     int updated = 0;           // archive questions merged
+    int missing = 0;           // request questions the reply lacks
     QList<QDomElement> merged; // those questions, in the order of the request
 };
 

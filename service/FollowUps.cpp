@@ -4,11 +4,14 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "common/XmlWriter.h"
 #include "service/AccountCheck.h"
+#include "service/AnswerUpdates.h"
+#include "service/OnItsWay.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 #include "service/QuestionView.h"
+#include "service/RequestDocuments.h"
 
 #include <QList>
 #include <functional>
@@ -48,15 +51,162 @@ QString Text(const QString& key) {
                                  key);
 }
 
-void Show(const QString& key, const QString& serviceText, int style, int titleKind) {
-    QString prompt = Text(key);
+void Show(const QString& key, const QString& serviceText, int style, int titleKind,
+          const QString& value = QString()) {
+    QString prompt = Text(key).replace(QStringLiteral("{v1}"), value);
     if (!serviceText.isNull())
         prompt += QStringLiteral(" ") + CR + CR + serviceText;
     MessageBoxUnicode::MsgBoxW(prompt, style,
                                TextElements::GetMsgBoxTitle(titleKind, TextElements::CurrentMenuLanguage()));
 }
 
-bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
+QString Field_(const QDomNode& element, const QString& name) {
+    return QuestionElement::ReadField(element, name);
+}
+
+// The element that stands for a follow-up on its way, below its question: its kind and the ids of
+// what it is about (the fields its reply echoes) as attributes, the mark (OnItsWay), and a copy of
+// the request's subject as it went, by whose own text the service's copy is known.
+const QString FollowUpName = QStringLiteral("follow_up");
+const QString KindAttribute = QStringLiteral("kind");
+// For an addendum: how often its text stood in the answer's explanation when it went.
+const QString HeldBeforeAttribute = QStringLiteral("held_before");
+
+// The follow-up of `course` on its way below `question`: of its kind, about the same answer, review
+// or question; null where there is none.
+QDomElement OnItsWayBelow(const QDomElement& question, const Course& course) {
+    for (QDomElement f = question.firstChildElement(FollowUpName); !f.isNull();
+         f = f.nextSiblingElement(FollowUpName)) {
+        bool same = f.attribute(KindAttribute) == course.kind;
+        for (const auto& [path, expected] : course.echoes)
+            same = same && f.attribute(path) == expected;
+        if (same)
+            return f;
+    }
+    return {};
+}
+
+// How often `part` stands in `text`, each as the service may keep it.
+qsizetype Occurrences(const QString& text, const QString& part) {
+    const QString kept = QuestionMerge::KeptForm(part);
+    return kept.isEmpty() ? 0 : QuestionMerge::KeptForm(text).count(kept);
+}
+
+// The answer of `held` (a question at the service) with the service's id `replyId`.
+QDomElement AnswerOf(const QDomElement& held, const QString& replyId) {
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
+         !a.isNull(); a = a.nextSiblingElement())
+        if (!replyId.isEmpty() && Field_(a, QStringLiteral("reply_id")) == replyId)
+            return a;
+    return {};
+}
+
+// Whether the question `held` at the service holds the follow-up `followUp` on its way, by its own
+// text: the review of its sender on that answer, the rebuttal of that review, the note of its
+// sender, the grade of that answer with its comment, the addendum more often than when it went.
+bool HeldAtService(const QDomElement& followUp, const QDomElement& held) {
+    const QString kind = followUp.attribute(KindAttribute);
+    const QDomElement sent = followUp.lastChildElement();
+    const auto field = [&sent](const char* name) { return Field_(sent, QString::fromLatin1(name)); };
+    const auto alike = [&held](const QDomElement& element, const char* name, const QString& given) {
+        return QuestionMerge::KeptAlike(QuestionElement::ReadText(element, QString::fromLatin1(name), held),
+                                        given);
+    };
+    const QDomElement answer = AnswerOf(held, field("reply_id"));
+    const auto votesBy = [&answer](const QString& voter) {
+        QList<QDomElement> votes;
+        for (QDomElement v = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes")).firstChildElement();
+             !v.isNull(); v = v.nextSiblingElement())
+            if (!voter.isEmpty() && Field_(v, QStringLiteral("voter_id")) == voter)
+                votes << v;
+        return votes;
+    };
+    if (kind == QLatin1String("send_review")) {
+        for (const QDomElement& v : votesBy(field("user_id")))
+            if (Field_(v, QStringLiteral("agreement")) == field("agreement") &&
+                alike(v, "comment", field("comment")))
+                return true;
+        return false;
+    }
+    if (kind == QLatin1String("send_rebuttal")) {
+        for (const QDomElement& v : votesBy(field("voter_id")))
+            if (alike(v, "rebuttal", field("rebuttal")))
+                return true;
+        return false;
+    }
+    if (kind == QLatin1String("send_grade"))
+        return !answer.isNull() && Field_(answer, QStringLiteral("grade")) == field("grade") &&
+               alike(answer, "grade_explanation", field("grade_explanation"));
+    if (kind == QLatin1String("send_addendum"))
+        return !answer.isNull() &&
+               Occurrences(QuestionElement::ReadWholeText(answer, QStringLiteral("answer_explanation"),
+                                                          Field_(held, QStringLiteral("source_lang")),
+                                                          Field_(held, QStringLiteral("target_lang"))),
+                           field("addendum")) > followUp.attribute(HeldBeforeAttribute).toLongLong();
+    // Information sent or asked for: his note on the question.
+    for (QDomElement n = DOM_XML_parser::GetXMLNode(held, QStringLiteral("notes")).firstChildElement(); !n.isNull();
+         n = n.nextSiblingElement())
+        if (Field_(n, QStringLiteral("noter_id")) == field("user_id") &&
+            alike(n, "note_title", sent.attribute(QStringLiteral("info_title"))) &&
+            alike(n, "note_text", sent.attribute(QStringLiteral("info_message"))))
+            return true;
+    return false;
+}
+
+// Shows the view the follow-up changed again, as a confirmed reply does.
+void ShowAgain(OperationWindow& main, QuestionView* view, const Course& course, bool refresh) {
+    if (refresh && view && view->ShowsQuestion(QuestionElement::QuestionOf(course.changed))) {
+        if (course.refresh == Refresh::AnswerList)
+            view->ListBox_Answers_Click();
+        else if (course.refresh == Refresh::VoteList)
+            view->ListBox_Votes_Click();
+    }
+    // The window's own views of the element are refreshed too, not only the one the
+    // operation was started from.
+    main.ShowChangedElement(course.changed);
+}
+
+// What became of the follow-up of `course` that went before and is on its way (`pending`, below
+// `question` of `doc`): while its request may still reach the service nothing is sent, and the
+// member is told until when; after that the service is asked for the question, and a follow-up it
+// holds, by its own text, is taken in from it and not sent again. Whether the send is to go on.
+enum class Pending { Goes, Waits, Held, Failed };
+Pending Settle(OperationWindow& main, QuestionView* view, QDomDocument doc, const QDomElement& question,
+               const QDomElement& pending, const Course& course) {
+    bool rewritten = false;
+    if (OnItsWay::MayStillArrive(pending, OnItsWay::Now(), rewritten)) {
+        if (rewritten)
+            main.SaveArchiveAt(pending);
+        Show(QStringLiteral("RequestOnItsWay"), QString(), MessageBoxUnicode::Exclamation, 1,
+             OnItsWay::TimeText(OnItsWay::MayArriveUntil(pending)));
+        return Pending::Waits;
+    }
+    QDomDocument request = main.CreateXMLHeader(QStringLiteral("retrieve_answers"), QString());
+    RequestDocuments::InsertXMLQuestionUpdate(request, QuestionElement::ReadText(question, "term", question),
+                                              Field_(question, QStringLiteral("treva_id")));
+    const QDomDocument reply = main.ConnectToMorv(request, QString(), true);
+    if (reply.isNull() || reply.documentElement().isNull())
+        return Pending::Failed;
+    const QDomElement held = QuestionElement::FindQuestion(
+        DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body")), QStringLiteral("treva_id"),
+        Field_(question, QStringLiteral("treva_id")));
+    const bool atService = !held.isNull() && HeldAtService(pending, held);
+    QDomElement(question).removeChild(pending);
+    if (atService) {
+        // What the service holds of the question comes in as an update brings it: the follow-up
+        // among it, with the service's own words and times.
+        AnswerUpdates::MergeIntoQuestion(doc, question, held);
+        ShowAgain(main, view, course, true);
+    }
+    main.SaveArchiveAt(question);
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+    if (!atService)
+        return Pending::Goes;
+    Show(QStringLiteral("RequestAtService"), QString(), MessageBoxUnicode::Information, 0);
+    return Pending::Held;
+}
+
+bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Course& course) {
     QDomDocument request = main.CreateXMLHeader(course.kind, QString());
     const QDomElement subject = DOM_XML_parser::CreateXMLPath(request, request.documentElement(),
                                                               QStringLiteral("body/") + course.subject);
@@ -68,10 +218,52 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
                                         field.value, 1);
     }
 
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
-    if (reply.isNull() || reply.documentElement().isNull())
+    // The follow-up is marked as on its way below its question, in the question's file, before the
+    // request leaves: one that went before and may be at the service is settled first.
+    const QDomElement question = QuestionElement::QuestionOf(course.changed);
+    QDomElement followUp;
+    if (!question.isNull()) {
+        if (const QDomElement pending = OnItsWayBelow(question, course); !pending.isNull()) {
+            switch (Settle(main, view, doc, question, pending, course)) {
+            case Pending::Goes:
+                break;
+            case Pending::Held:
+                return true;
+            case Pending::Waits:
+            case Pending::Failed:
+                return false;
+            }
+        }
+        followUp = doc.createElement(FollowUpName);
+        followUp.setAttribute(KindAttribute, course.kind);
+        for (const auto& [path, expected] : course.echoes)
+            followUp.setAttribute(path, expected);
+        if (course.kind == QLatin1String("send_addendum"))
+            followUp.setAttribute(
+                HeldBeforeAttribute,
+                QString::number(Occurrences(QuestionElement::ReadWholeText(
+                                                course.changed, QStringLiteral("answer_explanation"),
+                                                Field_(question, QStringLiteral("source_lang")),
+                                                Field_(question, QStringLiteral("target_lang"))),
+                                            Field_(subject, QStringLiteral("addendum")))));
+        OnItsWay::Mark(doc, followUp);
+        followUp.appendChild(doc.importNode(subject, true));
+        QDomElement(question).appendChild(followUp);
+        if (!main.SaveBeforeRequest(question, [question, followUp] { QDomElement(question).removeChild(followUp); }))
+            return false;
+    }
+
+    const QDomDocument reply = main.ConnectToMorv(request, QString(), true);
+    if (reply.isNull() || reply.documentElement().isNull()) {
+        // Where the request left, whether the service took it is not known: the follow-up stays on
+        // its way, and the next send of it asks the service first.
+        if (!followUp.isNull()) {
+            if (!OnItsWay::RoundTripEnded(followUp))
+                QDomElement(question).removeChild(followUp);
+            main.SaveArchiveAt(question);
+        }
         return false;
+    }
 
     bool confirmed = false;
     const QDomElement root = reply.documentElement();
@@ -79,12 +271,23 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
         DOM_XML_parser::GetXMLNode(root, QStringLiteral("body/") + course.replyElement);
     // The service's own texts carry no charset field: the conversion finds theirs, with the
     // question's languages as hints, so that a term quoted in them reads as it was asked.
-    const QDomElement question = QuestionElement::QuestionOf(course.changed);
     const auto serviceText = [&](const QString& name) {
         return QuestionElement::ReadText(answer, name, question);
     };
     const QString error = serviceText(QStringLiteral("error_message"));
+    // The service answered: a refusal or a confirmation settles the follow-up; a reply that does not
+    // answer for it tells nothing of it, and nothing of its request arrives later.
+    const auto settled = [&](bool known) {
+        if (followUp.isNull())
+            return;
+        if (known)
+            QDomElement(question).removeChild(followUp);
+        else
+            OnItsWay::ArrivalKnown(followUp, OnItsWay::Now());
+        main.SaveArchiveAt(question);
+    };
     if (!error.isEmpty()) {
+        settled(true);
         Show(QStringLiteral("ErrorReturned"), error, MessageBoxUnicode::Exclamation, 1);
     } else {
         // An echo of nothing confirms nothing: an empty id in the reply is no confirmation, even
@@ -95,20 +298,14 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
             confirmed = confirmed && !echoed.isEmpty() && echoed == expected;
         }
         if (!confirmed) {
+            settled(false);
             Show(QStringLiteral("RequestFailed"), QString(), MessageBoxUnicode::Exclamation, 1);
         } else {
             // What the service confirmed is written, and reported to its archive, before the
             // success message waits for the member.
             const bool refresh = course.writeBack(answer);
-            if (refresh && view && view->ShowsQuestion(QuestionElement::QuestionOf(course.changed))) {
-                if (course.refresh == Refresh::AnswerList)
-                    view->ListBox_Answers_Click();
-                else if (course.refresh == Refresh::VoteList)
-                    view->ListBox_Votes_Click();
-            }
-            // The window's own views of the element are refreshed too, not only the one the
-            // operation was started from.
-            main.ShowChangedElement(course.changed);
+            settled(true);
+            ShowAgain(main, view, course, refresh);
             if (main.SuccessMessagesWanted())
                 Show(QStringLiteral("RequestSuccess"), serviceText(QStringLiteral("message")),
                      MessageBoxUnicode::Information, 0);
@@ -118,9 +315,6 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
     return confirmed;
 }
 
-QString Field_(const QDomNode& element, const QString& name) {
-    return QuestionElement::ReadField(element, name);
-}
 
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
     QuestionElement::WriteElement(std::move(doc), element, name, value);
@@ -160,7 +354,7 @@ bool SendReview(OperationWindow& main, QuestionView* Dialog, QDomDocument Source
         const QDomNode created = votes.insertBefore(copy, votes.firstChildElement(QStringLiteral("vote")));
         return !created.isNull();
     };
-    return Run(main, Dialog, course);
+    return Run(main, Dialog, SourceDOM, course);
 }
 
 bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
@@ -197,7 +391,7 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
         Write(SourceDOM, ActiveVoteNode, QStringLiteral("charset_reb"), QuestionElement::TypedCharset);
         return true;
     };
-    return Run(main, Dialog, course);
+    return Run(main, Dialog, SourceDOM, course);
 }
 
 bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString& Mode, QDomDocument SourceDOM,
@@ -252,7 +446,7 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                 Field_(note, QStringLiteral("note_text"))));
         return false;
     };
-    return Run(main, Dialog, course);
+    return Run(main, Dialog, SourceDOM, course);
 }
 
 bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
@@ -301,7 +495,7 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         }
         return true;
     };
-    return Run(main, Dialog, course);
+    return Run(main, Dialog, SourceDOM, course);
 }
 
 bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
@@ -344,7 +538,7 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
                                    source, target);
         return true;
     };
-    return Run(main, Dialog, course);
+    return Run(main, Dialog, SourceDOM, course);
 }
 
 QString ContextWithNote(const QString& context, const QString& noterName, const QString& timeNoted,

@@ -4,6 +4,8 @@
 #include <QDomElement>
 #include <QString>
 
+#include <functional>
+
 #include "service/AccountCheck.h"
 
 // What the service operations that a member starts from a window need of the main window: the
@@ -12,8 +14,9 @@
 class OperationWindow : public AccountWindow {
 public:
     virtual QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) = 0;
-    // The reply document, or a null document when the round trip failed (and said why).
-    virtual QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) = 0;
+    // The round trip of the request document the program built: the reply document, or a null
+    // document when the round trip failed (and said why).
+    virtual QDomDocument ConnectToMorv(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) = 0;
     virtual void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) = 0;
     // The member a request names as its sender: his id and name as known, else as the account
     // check, run first, brings them. The id is empty when that failed too, which was told.
@@ -23,4 +26,13 @@ public:
     // Every view of the window that shows the question holding `element` (the question itself,
     // one of its answers or reviews) shows it again from the element, after a change to it.
     virtual void ShowChangedElement(const QDomElement& element) = 0;
+    // What a request of the member's is about to do at the service is on disk before it leaves: the
+    // archive whose document holds `node` is saved at once, with every archive whose confirmed
+    // changes wait to be saved. Where its file does not take it, `takeBack` undoes the request's
+    // marks before the member is told why, nothing having been sent, and false comes back. True
+    // where `node` lies in none of the archives: no file can hold it.
+    virtual bool SaveBeforeRequest(const QDomNode& node, const std::function<void()>& takeBack) = 0;
+    // The archive whose document holds `node` is saved at once, a failure told; nothing for
+    // another document.
+    virtual void SaveArchiveAt(const QDomNode& node) = 0;
 };

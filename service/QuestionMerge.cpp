@@ -197,13 +197,7 @@ QString AsKept(const QDomElement& answer, const QString& field, const Languages&
     QString text = Read(answer, field, languages);
     if (const qsizetype note = text.indexOf(Unicode::NoteSeparator()); note >= 0)
         text.truncate(note);
-    for (int pass = 0; pass < 3; ++pass) {
-        QString decoded = XMLParser::DecodeEntities(text);
-        if (decoded == text)
-            break;
-        text = std::move(decoded);
-    }
-    return text.normalized(QString::NormalizationForm_C).simplified();
+    return KeptForm(std::move(text));
 }
 
 // The shortest explanation taken for the member's own cut at a length: a shorter start of his text
@@ -578,6 +572,20 @@ void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& r
     // With nothing left to take, an empty list would take every field.
     if (!taken.isEmpty())
         Merge(std::move(doc), entry, reply, Ties::CopyWins, taken);
+}
+
+QString KeptForm(QString text) {
+    for (int pass = 0; pass < 3; ++pass) {
+        QString decoded = XMLParser::DecodeEntities(text);
+        if (decoded == text)
+            break;
+        text = std::move(decoded);
+    }
+    return text.normalized(QString::NormalizationForm_C).simplified();
+}
+
+bool KeptAlike(const QString& kept, const QString& given) {
+    return KeptForm(kept) == KeptForm(given);
 }
 
 } // namespace QuestionMerge

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -72,5 +73,12 @@ QList<qsizetype> PairCopies(qsizetype owns, qsizetype copies,
 // service's state standing where the data cannot tell the newer copy.
 void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,
                 const QStringList& fields);
+
+// A text of the member's as the service may keep it, for comparing a copy at the service with his own:
+// its character references decoded (the service may escape a text once more), in one Unicode normal
+// form, its blanks and line breaks run together.
+QString KeptForm(QString text);
+// Whether `kept`, a text at the service, is `given`, the member's own, in KeptForm.
+bool KeptAlike(const QString& kept, const QString& given);
 
 } // namespace QuestionMerge

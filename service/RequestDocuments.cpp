@@ -4,6 +4,7 @@
 #include "common/StoredCredentials.h"
 #include "common/Variables.h"
 #include "common/XmlFields.h"
+#include "service/OnItsWay.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 
@@ -91,6 +92,8 @@ void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QS
                                 QuestionElement::CurrentTime());
     DOM_XML_parser::RemoveXMLNode(copy, "search_results");
     DOM_XML_parser::RemoveXMLNode(copy, "answers");
+    // The mark of a question on its way is the member's own, never the service's.
+    DOM_XML_parser::RemoveXMLNode(copy, OnItsWay::MarkName);
     // The texts go out as the member reads them, in the request's charset: the copy names none of
     // its own, nor do its notes.
     const QList<QString> languages = DOM_XML_parser::GetXMLValues(question, {"source_lang", "target_lang"});

@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "common/XmlWriter.h"
 #include "platform/PageText.h"
 #include "service/RequestDocuments.h"
 #include "service/ServiceConfig.h"
@@ -31,6 +32,19 @@ QString Text(const QString& key) {
 
 QString Title(int kind) {
     return TextElements::GetMsgBoxTitle(kind, TextElements::CurrentMenuLanguage());
+}
+
+// How many FailureToldByCaller live: while one does, the caller tells a failure itself.
+int toldByCaller = 0;
+
+// Shows a failure of the round trip in a box of `style` under the title of `titleKind`; while its
+// caller tells it (FailureToldByCaller), leaves it whole in `MessageText` instead.
+void ShowFailure(const QString& message, int style, int titleKind) {
+    if (toldByCaller > 0) {
+        TextElements::MessageText() = message;
+        return;
+    }
+    MessageBoxUnicode::MsgBoxW(message, style, Title(titleKind));
 }
 
 bool IsByteText(const QString& text) {
@@ -204,7 +218,7 @@ void FailService(ConnectionRequest& record, const QString& key, bool single, QSt
     if (!transportError.isEmpty())
         description = WithoutSecrets(transportError, record) +
                       (description.isEmpty() ? QString() : "\r\r" + description);
-    MessageBoxUnicode::MsgBoxW(message + "\r\r" + description, 16, Title(TextElements::TitleError));
+    ShowFailure(message + "\r\r" + description, 16, TextElements::TitleError);
 }
 
 } // namespace
@@ -297,11 +311,9 @@ bool runTimedOut = false;
 // without a reply may have done at the service.
 QString requestKind;
 
-// The request's own kind, from its header.
-QString KindOf(const QString& content) {
-    QDomDocument request;
-    if (!request.setContent(content))
-        return {};
+// The request's own kind, from the header the program built: a text it holds, whatever its
+// characters, is read as any other.
+QString KindOf(const QDomDocument& request) {
     return DOM_XML_parser::GetXMLValue(request.documentElement(), QStringLiteral("header/type"),
                                        DOM_XML_parser::ReadElementOnly);
 }
@@ -332,25 +344,27 @@ QString MayBeAtService(const QString& kind, bool alone, bool retryHelps) {
 void TellMayBeTaken(const QString& key, const QString& cause, bool shown, bool retryHelps = true) {
     QString& message = TextElements::MessageText();
     message = Text(key);
-    if (const QString mayBe = MayBeAtService(requestKind, shown, retryHelps); !mayBe.isEmpty())
+    if (const QString mayBe = MayBeAtService(requestKind, shown && toldByCaller == 0, retryHelps);
+        !mayBe.isEmpty())
         message += "\r\r" + mayBe;
     if (!cause.isEmpty())
         message += "\r\r" + Text("Cause") + "\r" + cause;
     if (shown)
-        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+        ShowFailure(message, 16, TextElements::TitleError);
 }
 
 } // namespace
 
-bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& /*mode*/,
+bool PrepareMorvConnection(ServiceWindow& window, const QDomDocument& request, const QString& /*mode*/,
                            bool httpCompress) {
     // The record is added before any test: callers count on the service record being
     // element 1 even when the preparation is refused.
     AppendConnectionRequest();
-    requestKind = KindOf(content);
+    requestKind = KindOf(request);
     if (!LoginCheck(window))
         return false;
     const QString baseURL = ServiceBaseURL(window);
+    QString content = request.isNull() ? QString() : XmlWriter::Text(request);
     if (content.isEmpty()) {
         MessageBoxUnicode::MsgBoxW(Text("NoXML"), 16, Title(TextElements::TitleError));
         return false;
@@ -379,10 +393,12 @@ Outcome OutcomeOf(const ConnectionRequest& record) {
     // came back; a connection refused, or never made, took nothing.
     if (!result.RequestSent)
         return Outcome::NeverLeft;
-    // A gateway's page says that the service's reply did not come through it, not that the service
-    // did not take the request.
-    const bool gatewayPage = result.ErrorPage && (result.Status == 502 || result.Status == 504);
-    if (result.Response.isEmpty() || result.Incomplete || gatewayPage)
+    // Only the service's own reply tells what it did with the request. A page in its place (a
+    // server's or a gateway's error, any 5xx, no valid status line) says nothing of that: the script
+    // may have done its work and failed after it. Only a status that refuses the request itself
+    // (4xx: not found, not allowed, a proxy that wants its login) says it was not carried out.
+    const bool requestRefused = result.Status >= 400 && result.Status < 500;
+    if (result.Response.isEmpty() || result.Incomplete || (result.ErrorPage && !requestRefused))
         return Outcome::NoWholeReply;
     return Outcome::Replied;
 }
@@ -489,10 +505,12 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         QString& message = TextElements::MessageText();
         message = Text("ConnectionRefused") + "\r\r" + WithoutSecrets(service.Result.ErrorText, service);
         // A redirect refused after the request left: the service may have carried it out.
-        if (OutcomeOf(service) != Outcome::NeverLeft)
-            message =
-                Text("SentNoReply") + "\r\r" + message + "\r\r" + MayBeAtService(requestKind, true, false);
-        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+        if (OutcomeOf(service) != Outcome::NeverLeft) {
+            message = Text("SentNoReply") + "\r\r" + message;
+            if (const QString mayBe = MayBeAtService(requestKind, toldByCaller == 0, false); !mayBe.isEmpty())
+                message += "\r\r" + mayBe;
+        }
+        ShowFailure(message, 16, TextElements::TitleError);
         errorCode = anyResponse ? ServiceFailed : NoResponse;
         return;
     }
@@ -504,7 +522,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         QString message = Text(failed ? "NoConnection" : "NoResponse");
         if (failed)
             message += "\r\r" + Text("Cause") + "\r" + WithoutSecrets(service->Result.ErrorText, *service);
-        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+        ShowFailure(message, 16, TextElements::TitleError);
         errorCode = NoResponse;
         return;
     }
@@ -560,7 +578,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     } else {
         message = Text("MorvErrorMessage") + "\r\r" + record.Result.ErrorText;
     }
-    if (!single)
+    if (!single || toldByCaller > 0)
         return;
 
     if (errorCode == AuthenticationFailed) {
@@ -568,7 +586,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         AskToRegister(message);
         return;
     }
-    MessageBoxUnicode::MsgBoxW(message, 48, Title(TextElements::TitleQuestion));
+    ShowFailure(message, 48, TextElements::TitleQuestion);
 }
 
 void AskToRegister(const QString& text) {
@@ -578,18 +596,27 @@ void AskToRegister(const QString& text) {
         Internet::OpenURL("http://" + Internet::ServiceWebHost() + "/?" + ServiceConfig::RegistrationQuery);
 }
 
-QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {
+QDomDocument ConnectToMorv(ServiceWindow& window, const QDomDocument& request, const QString& mode,
+                           bool httpCompress) {
     ResizeConnectionRequests(0);
     requestLeft = false;
     loginRefused = false;
     QDomDocument reply;
-    if (!PrepareMorvConnection(window, xml, mode, httpCompress) || !Connect(window))
+    if (!PrepareMorvConnection(window, request, mode, httpCompress) || !Connect(window))
         return reply;
     int errorCode = ReplyLoaded;
     RetrieveConnectionResults(window, reply, errorCode);
     // A refused login is the service's answer to the whole request: it took nothing of it.
     loginRefused = errorCode == AuthenticationFailed;
     return errorCode == ReplyLoaded ? reply : QDomDocument();
+}
+
+FailureToldByCaller::FailureToldByCaller() {
+    ++toldByCaller;
+}
+
+FailureToldByCaller::~FailureToldByCaller() {
+    --toldByCaller;
 }
 
 void CheckForCriticalChar(const QString& text) {

@@ -120,10 +120,11 @@ QString ServiceBaseURL(ServiceWindow& window);
 // True when login name and password are both typed; otherwise shows "EnterLoginID".
 bool LoginCheck(const ServiceWindow& window);
 
-// Appends the service record to the request table and fills it with the encoded `content`
-// (which is replaced by its encoded form). False, with a message, when the login is missing or
-// the request empty; the appended record then stays empty.
-bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& mode, bool httpCompress);
+// Appends the service record to the request table and fills it with the encoded text of `request`,
+// the request document the program built, whose header names its kind. False, with a message, when
+// the login is missing or the request empty; the appended record then stays empty.
+bool PrepareMorvConnection(ServiceWindow& window, const QDomDocument& request, const QString& mode,
+                           bool httpCompress);
 
 // Brings the computer online and runs the transport dialog over the request table. False when the
 // computer stays offline, which the online test has told.
@@ -147,9 +148,10 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
 // registration page in the browser. The answer goes to `MessageAnswer`.
 void AskToRegister(const QString& text);
 
-// The whole round trip for the service record alone: the reply document, or a null document
-// when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.
-QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress);
+// The whole round trip of `request` for the service record alone: the reply document, or a null
+// document when any step failed (the failure has been shown).
+QDomDocument ConnectToMorv(ServiceWindow& window, const QDomDocument& request, const QString& mode,
+                           bool httpCompress);
 
 // What became of a request, as its record tells it. Every road that asks reads it here.
 enum class Outcome : quint8 {
@@ -157,7 +159,8 @@ enum class Outcome : quint8 {
     // never made): the service has not taken it, and it may be sent again.
     NeverLeft,
     // It left, and its reply did not come whole: no bytes, cut short, ended by the time-out or the
-    // member, or a gateway's page (502, 504) in place of the service's reply. The service may have
+    // member, or a page in place of the service's reply that does not refuse the request itself
+    // (any but a 4xx: a gateway's 502 or 504, a script's 500, a 503, a 524). The service may have
     // taken it, or may still take it.
     NoWholeReply,
     // A whole answer came back (which may still be a failure: a page, a message, a refusal).
@@ -173,6 +176,19 @@ bool LastRequestLeft();
 // Whether the service may have taken the last round trip's request: it left, and the service did
 // not refuse it whole by refusing the login.
 bool LastRequestMayBeTaken();
+
+// While one lives, a failure of the round trip of the service record alone is told by its caller:
+// no box of the round trip's own opens (none of its failures, nor the refused login's question),
+// and `MessageText` holds what it would have shown, whole, without saying that nothing changed
+// here: the caller tells it in one box with what its run did before (the parts of an update that
+// came already).
+class FailureToldByCaller {
+public:
+    FailureToldByCaller();
+    ~FailureToldByCaller();
+    FailureToldByCaller(const FailureToldByCaller&) = delete;
+    FailureToldByCaller& operator=(const FailureToldByCaller&) = delete;
+};
 
 // Shows the code of every character 0-8 and 14-31 of the text, one message box each.
 void CheckForCriticalChar(const QString& text);

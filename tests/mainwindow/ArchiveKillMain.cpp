@@ -27,6 +27,12 @@
 //   questions" and of "My answers" deleted. Each change is saved 50 ms after it is reported, and a
 //   failed save tried again every 200 ms; once the last save of each of the four failed it prints
 //   "refused", and runs on.
+// - "ask TERM": TERM typed in the entry with its context "a place to live", from English into German,
+//   and asked of every member with "Ask via Treva"; it prints "asked" once that returned.
+// - "update-items": every row of "My questions" chosen and "Update items" pressed; it prints
+//   "updated" once that returned.
+// - "follow-up KIND": the follow-up KIND (FollowUpRoads: review, rebuttal, info, grade, addendum)
+//   sent from the answering page with the member's text; it prints "sent" once that returned.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -35,6 +41,7 @@
 #include "mainwindow/TrevaMain.h"
 #include "platform/SessionSignals.h"
 #include "presentation/CodeLabels.h"
+#include "tests/mainwindow/FollowUpRoads.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,6 +81,12 @@ int main(int argc, char** argv) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+        } else if (FollowUpRoads::IsFollowUpDialog(modal)) {
+            // Sent once; a dialog that stays after its send is left as it is.
+            if (!modal->property("sent").toBool()) {
+                modal->setProperty("sent", true);
+                FollowUpRoads::FillAndSend(modal);
+            }
         } else if (auto* dialog = qobject_cast<AnswerQuestion*>(modal)) {
             if (dialog->TextBox_Answer->text().isEmpty()) {
                 dialog->TextBox_Answer->setText(QStringLiteral("Scheune"));
@@ -198,6 +211,32 @@ int main(int argc, char** argv) {
             refused->start(20);
         });
         QTextStream(stdout) << "started" << Qt::endl;
+    } else if (scenario == QLatin1String("ask")) {
+        window.MultiPage1->setCurrentIndex(0);
+        window.CheckBox_SendQuestionToAll->setChecked(true);
+        window.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(window.TextBox_TermAsked, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+        window.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
+        window.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
+        window.TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(window.TextBox_ContextAsked, QStringLiteral("a place to live"));
+        QTest::mouseClick(window.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+        QTextStream(stdout) << "asked" << Qt::endl;
+    } else if (scenario == QLatin1String("update-items")) {
+        window.MultiPage1->setCurrentIndex(2);
+        window.MultiPage_MyHistory->setCurrentIndex(0);
+        // The list alone, whose rows he may choose many of.
+        QTest::mouseClick(window.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+        window.ListBox_MyQuestions->selectAll();
+        QTest::mouseClick(window.CommandButton_UpdateItems1, Qt::LeftButton);
+        QTextStream(stdout) << "updated" << Qt::endl;
+    } else if (scenario == QLatin1String("follow-up")) {
+        FollowUpRoads::Kind kind = FollowUpRoads::Kind::Review;
+        FollowUpRoads::KindOf(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(), kind);
+        FollowUpRoads::Open(window, kind);
+        QTextStream(stdout) << "sent" << Qt::endl;
     } else if (scenario == QLatin1String("confirm")) {
         confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;

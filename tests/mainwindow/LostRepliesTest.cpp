@@ -10,8 +10,11 @@
 #include "platform/PackedBody.h"
 #include "service/AnswerSending.h"
 #include "transport/Http.h"
+#include "service/QuestionElement.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,7 +49,8 @@ class LostReplies : public MemberWindowTest {};
 // request was to do taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape, PackedCut, PackedPastBound };
+    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape, PackedCut, PackedPastBound, ScriptFailed,
+               OriginTimedOut };
     const struct {
         const char* what;
         Cut cut;
@@ -54,6 +58,8 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
     } cuts[] = {{"a reply cut in its body", CutInBody, "False"},
                 {"a gateway's 502 page", BadGateway, "False"},
                 {"a gateway's 504 page", GatewayTimeOut, "False"},
+                {"the script's 500 page once it carried the request out", ScriptFailed, "False"},
+                {"a proxy's 524 page", OriginTimedOut, "False"},
                 {"the time-out", TimeOut, "False"},
                 {"a packed reply without a length cut halfway", PackedCut, "False"},
                 {"a packed reply that unpacks past the bound", PackedPastBound, "False"},
@@ -71,8 +77,10 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             break;
         case BadGateway:
         case GatewayTimeOut:
+        case ScriptFailed:
+        case OriginTimedOut:
             response = LoopbackHttpServer::text("<html><body><h1>Gateway failed</h1></body></html>");
-            response.status = cut == BadGateway ? 502 : 504;
+            response.status = cut == BadGateway ? 502 : cut == GatewayTimeOut ? 504 : cut == ScriptFailed ? 500 : 524;
             break;
         case TimeOut:
         case Escape:
@@ -114,6 +122,7 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", c.browser));
                 WriteArchive("QuestionsToAnswer.xml", r.road == Rebuttal ? ReviewedAnswer() : Answered());
                 WriteArchive("MyAnswers.xml", QString());
+                WriteArchive("NewQuestions.xml", QString());
                 TrevaMain& w = StartAsMember();
                 TextElements::SetCurrentMenuLanguage(language);
                 const qsizetype before = service.receivedKinds().size();
@@ -167,7 +176,8 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 EXPECT_FALSE(says("Dialog_MorvTreva", "TryAgain")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_MorvTreva", "MorvErrorMessage")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_Connect", "TimeOut")) << box.toStdString();
-                if (c.cut == BadGateway || c.cut == GatewayTimeOut) {
+                if (c.cut == BadGateway || c.cut == GatewayTimeOut || c.cut == ScriptFailed ||
+                    c.cut == OriginTimedOut) {
                     EXPECT_TRUE(box.contains("Gateway failed")) << box.toStdString();
                 }
                 // Why, in his words.
@@ -184,11 +194,19 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
                     break;
                 case Questions:
-                    EXPECT_EQ(w.ListBox_Questions->topLevelItemCount(), 0);
-                    EXPECT_EQ(w.TextBox_TermAsked->text(), "house");
+                    // The question is listed on its way, as it is in its file.
+                    EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
+                    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("NewQuestions.xml").documentElement(),
+                                                            "body/question/on_its_way")
+                                     .isNull());
                     break;
                 case Rebuttal:
                     EXPECT_TRUE(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "rebuttal").isEmpty());
+                    // The rebuttal is on its way below its question, in the question's file.
+                    EXPECT_EQ(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
+                                                         "body/question/follow_up")
+                                  .attribute("kind"),
+                              "send_rebuttal");
                     break;
                 }
                 TextElements::SetCurrentMenuLanguage(0);
@@ -230,6 +248,53 @@ TEST_F(LostReplies, AnUnreadableReplyIsToldInTheMembersWordsWithoutTryAgain) {
         main.reset();
         factory.reset();
     }
+}
+
+// A context holding a word processor's line break (U+000B), pasted into the entry, asked with "Ask
+// via Treva" whose reply is cut: the request is read by its kind as any other, and the box tells
+// that the question may already be at the service, never that nothing changed. The service holds the
+// context with its line break.
+TEST_F(LostReplies, ARequestHoldingAControlCharacterIsToldByItsKind) {
+    const QString context = QString("first line") + QChar(0x0B) + "second line";
+    server.setHandler([this](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+        response.closeAfterBytes = int(LoopbackHttpServer::serialize(response).size()) - 20;
+        return response;
+    });
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        WriteArchive("NewQuestions.xml", QString());
+        TrevaMain& w = StartAsMember();
+        TextElements::SetCurrentMenuLanguage(language);
+        w.MultiPage1->setCurrentIndex(0);
+        w.CheckBox_SendQuestionToAll->setChecked(true);
+        EnterQuestion(w, "house" + QString::number(language), QString());
+        QApplication::clipboard()->setText(context);
+        w.TextBox_ContextAsked->setFocus();
+        QTest::keyClick(w.TextBox_ContextAsked, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ShownText::WholeText(w.TextBox_ContextAsked), context);
+        ModalWindows windows;
+        windows.grabAs = QString("ControlCharacterLostReply-%1-").arg(language);
+        QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+        EXPECT_EQ(service.receivedKinds().last(), "send_questions");
+        ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+        const auto says = [&](const char* key) {
+            return windows.boxes[0].contains(
+                ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", key)));
+        };
+        EXPECT_TRUE(says("SentNoReply")) << windows.boxes[0].toStdString();
+        EXPECT_TRUE(says("QuestionsMayBeThere")) << windows.boxes[0].toStdString();
+        EXPECT_FALSE(says("NothingChangedTryAgain")) << windows.boxes[0].toStdString();
+        EXPECT_FALSE(says("NothingChanged")) << windows.boxes[0].toStdString();
+        EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
+        EXPECT_EQ(QuestionElement::ReadText(w.NewQuestionsNode.firstChildElement("question"), "context",
+                                            w.NewQuestionsNode.firstChildElement("question")),
+                  context);
+        TextElements::SetCurrentMenuLanguage(0);
+        main.reset();
+        factory.reset();
+    }
+    service.serveOn(server);
 }
 
 } // namespace

@@ -85,8 +85,7 @@ protected:
     }
 
     QDomDocument VersionInfo() {
-        QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
-        return main->ConnectToMorv(xml, QString(), true);
+        return main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true);
     }
 
     static QString Host(const LoopbackHttpServer& server) {
@@ -180,9 +179,8 @@ TEST_F(SecureService, AnUntrustedCertificateIsToldByItsCause) {
 TEST_F(SecureService, ARefusedServiceBesideAnsweringEnginesIsToldByItsCause) {
     Start("https://" + Host(secure));
     Distrust();
-    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
     ResizeConnectionRequests(0);
-    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
     EngineQuery engine;
     engine.Name = "google";
     engine.URL = plain.origin() + "/search?q=house";

@@ -177,7 +177,8 @@ TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
 }
 
 // The request left but its reply was lost: the service may hold the question already, and the box
-// says so, so that a second click is the member's choice; nothing here marks the question sent.
+// says so. The question is in the list, on its way ("T?"), its mark in the list's file: no send
+// sends it again before the service was asked what it holds.
 TEST_F(SendQuestions, ALostReplyTellsThatTheQuestionsMayAlreadyBeAtTheService) {
     TrevaMain& m = Start();
     m.CheckBox_SendQuestionToAll->setChecked(true);
@@ -190,8 +191,11 @@ TEST_F(SendQuestions, ALostReplyTellsThatTheQuestionsMayAlreadyBeAtTheService) {
     ASSERT_EQ(windows.boxes.size(), 1);
     EXPECT_TRUE(windows.boxes[0].contains(OwnText("SentNoReply")));
     EXPECT_TRUE(windows.boxes[0].contains(OwnText("QuestionsMayBeThere"))) << windows.boxes[0].toStdString();
-    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
-    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList{"T?"});
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("NewQuestions.xml").documentElement(),
+                                            "body/question/on_its_way")
+                     .isNull());
 }
 
 // With no time-out stored, the settings page shows the time-out that a request waits.

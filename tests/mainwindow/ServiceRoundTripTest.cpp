@@ -75,9 +75,8 @@ protected:
     // Runs the transport for a request of `kind`; the check of the reply is left to the test, so
     // that a message box it shows can be answered without meeting the transport dialog first.
     void Exchange(const QString& kind) {
-        QString xml = main->CreateXMLHeader(kind, QString()).toString(-1);
         ResizeConnectionRequests(0);
-        ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+        ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader(kind, QString()), QString(), true));
         ASSERT_TRUE(main->Connect());
     }
 
@@ -136,8 +135,9 @@ TEST_F(ServiceRoundTrip, VersionInfoRequestArrivesWithItsHeaderAndLiteralPlus) {
         xml = request.toString(-1);
     }
     const QString sent = xml;
+    xml = ServiceExchange::EncodeRequest(xml);
 
-    const QDomDocument reply = main->ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = main->ConnectToMorv(request, QString(), true);
 
     ASSERT_FALSE(reply.isNull());
     EXPECT_EQ(service.requestCount(), 1);
@@ -224,19 +224,22 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
     }
 }
 
-// A reply is read only when the server answered with a success: a 503 with a text body is no
-// service message, an XHTML error page under an ".xml" script is no empty reply, and an answer
-// without a status line is no answer. Each fails as a failed fetch does, naming what came.
-TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
+// A reply is read only when the server answered with a success. After the request left, only the
+// service's own reply says what was done: a 500 or 503 page, a 524 of a proxy in front of the service,
+// an XHTML error page under an ".xml" script and an answer without a status line each say nothing of
+// it, and are told with the lost-reply words (for a request that only asks: that nothing changed
+// here). A status that refuses the request itself (404, 403) says it was not carried out: a failed
+// fetch, naming what came.
+TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetchOrALostReply) {
     const QByteArray xhtml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
                              "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>500 Internal Server Error"
                              "</title></head><body><h1>Internal Server Error</h1></body></html>";
-    LoopbackHttpServer::Response unavailable = LoopbackHttpServer::text("Service Unavailable", "text/plain");
-    unavailable.status = 503;
-    unavailable.reason = "Service Unavailable";
-    LoopbackHttpServer::Response errorPage = LoopbackHttpServer::text(xhtml, "application/xhtml+xml");
-    errorPage.status = 500;
-    errorPage.reason = "Internal Server Error";
+    const auto page = [](int status, const QByteArray& reason, const QByteArray& body, const QByteArray& type) {
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(body, type);
+        response.status = status;
+        response.reason = reason;
+        return response;
+    };
     LoopbackHttpServer::Response noStatusLine;
     noStatusLine.raw = "Treva ready\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\"?><treva><header>"
                        "<user_id>4711</user_id></header><body/></treva>";
@@ -244,25 +247,48 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
         const char* name;
         const char* path;
         LoopbackHttpServer::Response response;
+        const char* key;  // the failure's words
         const char* told; // what the box says of the answer
     } cases[] = {
-        {"503 with a text body", "xml/treva-request.php", unavailable, "503 Service Unavailable"},
-        {"XHTML error page under .xml", "xml/treva-request.xml", errorPage, "500 Internal Server Error"},
-        {"no status line", "xml/treva-request.xml", noStatusLine, "no valid status line"},
+        {"503 with a text body", "xml/treva-request.php",
+         page(503, "Service Unavailable", "Service Unavailable", "text/plain"), "SentNoReply",
+         "503 Service Unavailable"},
+        {"500 of a script", "xml/treva-request.php",
+         page(500, "Internal Server Error", "<html><body>Script failed</body></html>", "text/html"),
+         "SentNoReply", "500 Internal Server Error"},
+        {"524 of a proxy", "xml/treva-request.php",
+         page(524, "A Timeout Occurred", "<html><body>Origin timed out</body></html>", "text/html"),
+         "SentNoReply", "524"},
+        {"XHTML error page under .xml", "xml/treva-request.xml",
+         page(500, "Internal Server Error", xhtml, "application/xhtml+xml"), "SentNoReply",
+         "500 Internal Server Error"},
+        {"no status line", "xml/treva-request.xml", noStatusLine, "SentNoReply", "no valid status line"},
+        {"404 of a script not found", "xml/treva-request.php",
+         page(404, "Not Found", "<html><body>No such script</body></html>", "text/html"), "ConnectionFailed",
+         "404 Not Found"},
+        {"403 of a server", "xml/treva-request.php", page(403, "Forbidden", "Forbidden", "text/plain"),
+         "ConnectionFailed", "403 Forbidden"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ServeAt(c.path, c.response);
         const Checked checked = ExchangeAndCheck("send_version_info");
 
+        const bool lost = QString(c.key) == "SentNoReply";
         EXPECT_EQ(checked.code, 2);
         EXPECT_TRUE(checked.reply.isNull());
         ASSERT_TRUE(checked.shown);
         EXPECT_EQ(checked.icon, QMessageBox::Critical);
-        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ConnectionFailed"))))
-            << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key)))) << checked.text.toStdString();
         EXPECT_TRUE(checked.text.contains(c.told)) << checked.text.toStdString();
-        EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, English("ConnectionFailed"));
+        // A request that only asks changed nothing at the service, whatever became of it.
+        EXPECT_EQ(checked.text.contains(ModalAnswer::asShown(English("NothingChangedTryAgain"))), lost)
+            << checked.text.toStdString();
+        EXPECT_EQ(ServiceExchange::OutcomeOf(ConnectionRequests()[1]),
+                  lost ? ServiceExchange::Outcome::NoWholeReply : ServiceExchange::Outcome::Replied);
+        if (!lost) {
+            EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, English("ConnectionFailed"));
+        }
     }
 }
 
@@ -457,7 +483,9 @@ TEST_F(ServiceRoundTrip, NoToldTextShowsThePassword) {
          page(502, "<html><body>GET /login?pass=" + percent + "</body></html>"), "SentNoReply"},
         {"a status line", "xml/treva-request.php", page(502, "Bad Gateway", "Bad " + plain), "SentNoReply"},
         {"a status line of another failure", "xml/treva-request.php",
-         page(503, "Unavailable", "Bad " + plain), "ConnectionFailed"},
+         page(503, "Unavailable", "Bad " + plain), "SentNoReply"},
+        {"a status line of a refusal", "xml/treva-request.php", page(403, "Forbidden", "Bad " + plain),
+         "ConnectionFailed"},
         {"a page as a reply", "xml/treva-request.php",
          page(200, "<html><body><p>" + plain + "</p></body></html>"), "ConnectionFailed"},
         {"a script's error", "xml/treva-request.php",
@@ -622,10 +650,8 @@ TEST_F(ServiceRoundTrip, WrongLoginGivesAuthenticationErrorOnTheSettingsPage) {
 
 TEST_F(ServiceRoundTrip, EmptyLoginAsksForItBeforeAnyTransport) {
     main->TextBox_MorvLoginID->clear();
-    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
-
     ModalAnswer answer(QMessageBox::Ok);
-    const QDomDocument reply = main->ConnectToMorv(xml, QString(), true);
+    const QDomDocument reply = main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true);
 
     EXPECT_TRUE(reply.isNull());
     ASSERT_TRUE(answer.answered());
@@ -637,9 +663,8 @@ TEST_F(ServiceRoundTrip, EmptyLoginAsksForItBeforeAnyTransport) {
 }
 
 TEST_F(ServiceRoundTrip, EmptyRequestIsRefusedAfterTheLoginTest) {
-    QString xml;
     ModalAnswer answer(QMessageBox::Ok);
-    EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());
+    EXPECT_TRUE(main->ConnectToMorv(QDomDocument(), QString(), true).isNull());
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(answer.text(), English("NoXML"));
     EXPECT_EQ(service.requestCount(), 0);
@@ -648,10 +673,8 @@ TEST_F(ServiceRoundTrip, EmptyRequestIsRefusedAfterTheLoginTest) {
 TEST_F(ServiceRoundTrip, OfflineEndsTheRoundTripToldOnceWithTheTransportsText) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
-    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
-
     ModalAnswer told(QMessageBox::Ok);
-    EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());
+    EXPECT_TRUE(main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true).isNull());
     ASSERT_TRUE(told.answered());
     EXPECT_EQ(told.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "NotOnline")));
     EXPECT_EQ(service.requestCount(), 0);
@@ -717,9 +740,8 @@ TEST_F(ServiceRoundTrip, UnloadingTheTransportDialogByNameEndsTheExchange) {
         hanging.hang = true;
         return hanging;
     });
-    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
     ResizeConnectionRequests(0);
-    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
     main->CurrentDialogName = "SearchParams";
 
     QString dialog;
@@ -745,9 +767,8 @@ TEST_F(ServiceRoundTrip, UnloadingTheTransportDialogByNameEndsTheExchange) {
 TEST_F(ServiceRoundTrip, WithEngineRecordsFailuresAreLeftToTheCaller) {
     server.route("/engine", LoopbackHttpServer::text("<html><body>hits</body></html>"));
     service.setMisbehaviour(Misbehaviour::ServiceMessage, "Closed.");
-    QString xml = main->CreateXMLHeader("search", QString()).toString(-1);
     ResizeConnectionRequests(0);
-    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader("search", QString()), QString(), true));
     ASSERT_TRUE(Internet::AddHTTPRequest({"engine", server.origin() + "/engine?q=x", {}, {}, false, false}));
     ASSERT_TRUE(main->Connect());
 

@@ -7,6 +7,7 @@
 
 #include "common/Variables.h"
 #include "service/AnswerUpdates.h"
+#include "tests/mainwindow/KilledProgram.h"
 #include "tests/support/InChild.h"
 
 namespace {
@@ -49,9 +50,12 @@ protected:
     // The member's `count` questions in My questions and at the service, which holds their answers.
     TrevaMain& StartWithQuestions(int count) {
         QString archive;
+        // The service keeps them once, however often the window starts.
+        const bool kept = !service.questions().isEmpty();
         for (int i = 1; i <= count; ++i) {
             archive += OwnQuestion(i);
-            service.addQuestion(ServiceQuestion(i));
+            if (!kept)
+                service.addQuestion(ServiceQuestion(i));
         }
         WriteArchive("MyQuestions.xml", archive);
         // Each part's reply of some 45,000 elements is built by the stand-in and read by the program
@@ -107,39 +111,187 @@ TEST_F(UpdateInParts, UpdateItemsOfTwentyThousandQuestionsUpdatesEveryOne) {
     EXPECT_EQ(Column(w.ListBox_MyQuestions, 4).count("3"), count);
 }
 
-// The third of four parts fails: its round trip tells that once, no part is asked for after it, the
-// two parts before it stay updated on disk, and the log says how many of how many were updated.
-TEST_F(UpdateInParts, AFailedPartEndsTheUpdateToldOnceKeepingTheEarlierParts) {
-    const int count = 3 * AnswerUpdates::MaxQuestionsPerRequest + 100;
+// The second of three parts of an update of 1,200 questions fails after its request left: its reply
+// cut in its body, a gateway's 502 page, the script's 500 page. No part is asked for after it, and
+// one window tells it: how many of how many were updated, that the others were not, and why, never
+// that nothing was changed. While the failing part was asked, the archive on disk held nothing of
+// the first and no save of it waited: it is written once, at the update's end, before the window
+// opens, with the first part updated and the rest as it was.
+TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
+    const int count = 1200;
+    enum Failure { Cut, Gateway, Script };
+    const struct {
+        const char* what;
+        Failure failure;
+        const char* cause; // what the window says of it
+    } failures[] = {
+        {"its reply cut", Cut, ""},
+        {"a gateway's 502 page", Gateway, "Gateway failed"},
+        {"the script's 500 page", Script, "Script failed"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        TrevaMain& w = StartWithQuestions(count);
+        // A save the update reported between its parts would be waiting while the second is asked.
+        w.Archives.GatherMs = 60000;
+        ChooseAll(w);
+        int parts = 0;
+        bool waitingWhileAsked = true;
+        int answeredWhileAsked = -1;
+        server.setHandler([&](const LoopbackHttpServer::Request& request) {
+            LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+            if (service.receivedKinds().last() != "retrieve_answers" || ++parts != 2)
+                return response;
+            waitingWhileAsked = w.Archives.Waiting().contains("MyQuestions.xml");
+            answeredWhileAsked = Answered(count);
+            switch (f.failure) {
+            case Cut:
+                response.closeAfterBytes = int(LoopbackHttpServer::serialize(response).size()) / 2;
+                break;
+            case Gateway:
+            case Script:
+                response = LoopbackHttpServer::text(f.failure == Gateway
+                                                        ? "<html><body><h1>Gateway failed</h1></body></html>"
+                                                        : "<html><body><h1>Script failed</h1></body></html>");
+                response.status = f.failure == Gateway ? 502 : 500;
+                break;
+            }
+            return response;
+        });
+
+        ModalWindows windows;
+        windows.grabAs = QString("UpdateStopped-%1-").arg(int(f.failure));
+        QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
+        service.serveOn(server);
+
+        EXPECT_EQ(parts, 2);
+        EXPECT_FALSE(waitingWhileAsked);
+        EXPECT_EQ(answeredWhileAsked, 0);
+        ASSERT_EQ(windows.names, QStringList({"ShowContent"})) << windows.boxes.join("\n---\n").toStdString();
+        const QString told = windows.contents[0];
+        const int kept = AnswerUpdates::MaxQuestionsPerRequest;
+        EXPECT_TRUE(told.startsWith(ModalAnswer::asShown(OwnText("UpdateStopped")
+                                                             .replace("{v1}", QString::number(kept))
+                                                             .replace("{v2}", QString::number(count)))))
+            << told.left(300).toStdString();
+        EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText("SentNoReply")))) << told.left(600).toStdString();
+        EXPECT_TRUE(told.contains(f.cause)) << told.left(600).toStdString();
+        for (const char* nothing : {"NothingChangedTryAgain", "NothingChanged"})
+            EXPECT_FALSE(told.contains(ModalAnswer::asShown(OwnText(nothing)))) << nothing;
+        EXPECT_EQ(Answered(count), kept);
+        const QStringList answers = Column(w.ListBox_MyQuestions, 4);
+        EXPECT_EQ(answers.mid(0, kept).count("3"), kept);
+        EXPECT_EQ(answers.mid(kept).count("3"), 0);
+        main.reset();
+        factory.reset();
+    }
+}
+
+// A part whose reply lacks some of its questions leaves them as they were, and the member is told,
+// with success messages off: how many of how many were not in the service's reply.
+TEST_F(UpdateInParts, QuestionsAPartsReplyLacksAreToldWithSuccessMessagesOff) {
+    const int count = 1200;
+    const int lacking = 100;
     TrevaMain& w = StartWithQuestions(count);
+    ASSERT_FALSE(w.CheckBox_SuccessMessage->isChecked());
     ChooseAll(w);
     int parts = 0;
+    // The second part's request reaches the service without its last questions.
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
-        LoopbackHttpServer::Response response = service.handle(request.method, request.target);
-        if (service.receivedKinds().last() == "retrieve_answers" && ++parts == 3) {
-            response = LoopbackHttpServer::text("<html><body><h1>Gateway failed</h1></body></html>");
-            response.status = 502;
+        QByteArray target = request.target;
+        const qsizetype at = target.indexOf("xml_request=");
+        bool ok = false;
+        const QString xml = TrevaServiceStandIn::DecodeRequestQuery(target.mid(at + 12), &ok);
+        QDomDocument sent;
+        if (ok && sent.setContent(xml) &&
+            sent.documentElement().firstChildElement("header").firstChildElement("type").text() ==
+                "retrieve_answers" &&
+            ++parts == 2) {
+            QDomElement body = sent.documentElement().firstChildElement("body");
+            for (int k = 0; k < lacking; ++k)
+                body.removeChild(body.lastChildElement("question"));
+            target = target.left(at + 12) +
+                     TrevaServiceStandIn::Compress(sent.toString(-1).toUtf8()).toBase64();
         }
-        return response;
+        return service.handle(request.method, target);
     });
-
     ModalWindows windows;
+    windows.grabAs = "UpdateMissing-";
     QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
     service.serveOn(server);
 
-    EXPECT_EQ(parts, 3);
-    ASSERT_EQ(windows.names, QStringList({"MessageBox", "ShowContent"}));
-    EXPECT_TRUE(windows.boxes[0].contains("Gateway failed")) << windows.boxes[0].toStdString();
-    const int kept = 2 * AnswerUpdates::MaxQuestionsPerRequest;
-    EXPECT_TRUE(
-        windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateStopped")
-                                                                .replace("{v1}", QString::number(kept))
-                                                                .replace("{v2}", QString::number(count)))))
+    ASSERT_EQ(windows.names, QStringList({"ShowContent"}));
+    EXPECT_TRUE(windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateMissing")
+                                                                         .replace("{v1}", QString::number(lacking))
+                                                                         .replace("{v2}", QString::number(count)))))
         << windows.contents[0].left(300).toStdString();
-    EXPECT_EQ(Answered(count), kept);
-    const QStringList answers = Column(w.ListBox_MyQuestions, 4);
-    EXPECT_EQ(answers.mid(0, kept).count("3"), kept);
-    EXPECT_EQ(answers.mid(kept).count("3"), 0);
+    EXPECT_EQ(Answered(count), count - lacking);
+}
+
+// "Update items" of 1,200 questions killed between its parts (the program waits for the second
+// part's reply), and killed once it has ended: at the next start every question is in the archive
+// once and whole, as it was before the update or as the service's part gave it; nothing of a part
+// is half there.
+TEST_F(UpdateInParts, UpdateItemsKilledBetweenPartsLeavesEveryQuestionOnceAndWhole) {
+    const int count = 1200;
+    const struct {
+        const char* what;
+        bool betweenParts;
+        int answered; // questions updated on disk at the next start
+    } steps[] = {
+        {"killed while the second part waits", true, 0},
+        {"killed once the update ended", false, count},
+    };
+    QString archive;
+    for (int i = 1; i <= count; ++i) {
+        archive += OwnQuestion(i);
+        service.addQuestion(ServiceQuestion(i));
+    }
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        WriteArchive("MyQuestions.xml", archive);
+        int parts = 0;
+        server.setHandler([&](const LoopbackHttpServer::Request& request) {
+            LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+            if (service.receivedKinds().last() == "retrieve_answers" && ++parts == 2 && step.betweenParts)
+                response.hang = true;
+            return response;
+        });
+        {
+            KilledProgram program(runtimeDir(), {"update-items"});
+            if (step.betweenParts) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return parts >= 2; }, 20000)) << program.errors().toStdString();
+            } else {
+                ASSERT_TRUE(program.printed("updated")) << program.errors().toStdString();
+            }
+        }
+        service.serveOn(server);
+        EXPECT_EQ(parts, step.betweenParts ? 2 : 3);
+
+        // Each question once, whole: its three answers with their reviews and its closing, or none.
+        const QDomElement body = ArchiveOnDisk("MyQuestions.xml").documentElement().firstChildElement("body");
+        QStringList ids;
+        int whole = 0;
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question")) {
+            ids << q.firstChildElement("treva_id").text();
+            const QDomNodeList answers = q.firstChildElement("answers").elementsByTagName("answer");
+            const bool updated = answers.size() == 3 && q.firstChildElement("status").text() == "closed" &&
+                                 q.elementsByTagName("vote").size() == 6;
+            const bool asBefore = answers.isEmpty() && q.firstChildElement("status").text() == "open";
+            EXPECT_TRUE(updated || asBefore) << q.firstChildElement("treva_id").text().toStdString();
+            whole += updated ? 1 : 0;
+        }
+        EXPECT_EQ(ids.size(), count);
+        ids.removeDuplicates();
+        EXPECT_EQ(ids.size(), count);
+        EXPECT_EQ(whole, step.answered);
+
+        TrevaMain& w = StartAsMember();
+        EXPECT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), count);
+        main.reset();
+        factory.reset();
+    }
 }
 
 } // namespace

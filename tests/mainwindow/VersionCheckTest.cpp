@@ -136,8 +136,7 @@ protected:
 
     // The header of a version-information reply of the stand-in.
     QDomElement ReplyHeader() {
-        QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
-        reply = main->ConnectToMorv(xml, QString(), true);
+        reply = main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true);
         EXPECT_FALSE(reply.isNull());
         return DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
     }

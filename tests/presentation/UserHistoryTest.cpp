@@ -113,9 +113,8 @@ protected:
                 DOM_XML_parser::SetXMLValue(request, root, "body/query/lang_pairs/pair/target_lang", 0,
                                             targetLang);
             }
-            QString xml = request.toString(-1);
             ResizeConnectionRequests(0);
-            const QDomDocument reply = ServiceExchange::ConnectToMorv(exchange, xml, QString(), true);
+            const QDomDocument reply = ServiceExchange::ConnectToMorv(exchange, request, QString(), true);
             if (reply.isNull())
                 return PresentationWindow::DownloadFailed;
             qint32 added = 0;

@@ -68,6 +68,25 @@ public:
                                           "See also the dictionary.");
     }
 
+    // The archive as the test wrote it, and as it is now without the follow-ups on their way.
+    QString WithoutFollowUps() const {
+        QDomDocument copy = doc.cloneNode(true).toDocument();
+        const QDomElement q = DOM_XML_parser::GetXMLNode(copy.documentElement(), "body/question");
+        for (QDomElement f = q.firstChildElement("follow_up"); !f.isNull(); f = q.firstChildElement("follow_up"))
+            QDomElement(q).removeChild(f);
+        return copy.toString();
+    }
+    // The kinds of the follow-ups on their way below the question, each whose mark tells until when
+    // its request may still arrive.
+    QStringList OnTheirWay() const {
+        QStringList kinds;
+        for (QDomElement f = question.firstChildElement("follow_up"); !f.isNull();
+             f = f.nextSiblingElement("follow_up"))
+            if (f.firstChildElement("on_its_way").hasAttribute("may_arrive_until"))
+                kinds << f.attribute("kind");
+        return kinds;
+    }
+
     QDomDocument doc;
     QDomElement question, answer, vote;
     FakeQuestionView view;
@@ -167,7 +186,10 @@ TEST_P(EveryFollowUp, ReplyForAnotherIdCountsAsFailed) {
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
     EXPECT_FALSE(op.send(*this)) << op.name;
-    EXPECT_EQ(doc.toString(), before) << op.name;
+    // Nothing is written of it; whether the service carried it out is not known, and it stays on
+    // its way.
+    EXPECT_EQ(WithoutFollowUps(), before) << op.name;
+    EXPECT_EQ(OnTheirWay().size(), 1) << op.name;
     EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0);
     EXPECT_EQ(boxes.texts, QStringList{English("RequestFailed")}) << op.name;
 }
@@ -178,7 +200,8 @@ TEST_P(EveryFollowUp, ReplyWithoutItsElementCountsAsFailed) {
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
     EXPECT_FALSE(op.send(*this)) << op.name;
-    EXPECT_EQ(doc.toString(), before) << op.name;
+    EXPECT_EQ(WithoutFollowUps(), before) << op.name;
+    EXPECT_EQ(OnTheirWay().size(), 1) << op.name;
     EXPECT_EQ(boxes.texts, QStringList{English("RequestFailed")}) << op.name;
 }
 
@@ -461,8 +484,11 @@ TEST_F(FollowUpsTest, ALostReplyTellsThatTheFollowUpMayAlreadyBeAtTheService) {
         EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
         EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", operation.key)))
             << boxes.texts[0].toStdString();
-        EXPECT_EQ(doc.toString(), before);
+        EXPECT_EQ(WithoutFollowUps(), before);
     }
+    // Each stays on its way, the information sent and the one asked for each of its own.
+    EXPECT_EQ(OnTheirWay(), QStringList({"send_review", "send_rebuttal", "send_info", "request_info",
+                                         "send_grade", "send_addendum"}));
 }
 
 TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {
@@ -470,7 +496,7 @@ TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
     EXPECT_FALSE(grade());
-    EXPECT_EQ(doc.toString(), before);
+    EXPECT_EQ(WithoutFollowUps(), before);
     EXPECT_EQ(main.versionChecks, 0);
 }
 

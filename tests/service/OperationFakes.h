@@ -47,8 +47,8 @@ public:
     QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) override {
         return RequestDocuments::CreateXMLHeader(Typ, DownloadMode, {});
     }
-    QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) override {
-        return ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+    QDomDocument ConnectToMorv(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) override {
+        return ServiceExchange::ConnectToMorv(*this, Request, Mode, HTTPCompress);
     }
     void VersionCheck(const QDomElement& XMLHeader, bool) override {
         ++versionChecks;
@@ -57,6 +57,9 @@ public:
     AccountCheck::Member OwnServiceMember() override { return member; }
     bool SuccessMessagesWanted() const override { return successMessages; }
     void ShowChangedElement(const QDomElement& element) override { changed << element; }
+    // The window holds no archive: nothing is on disk.
+    bool SaveBeforeRequest(const QDomNode&, const std::function<void()>&) override { return true; }
+    void SaveArchiveAt(const QDomNode&) override {}
 
     QString server, path;
     QDomDocument teams, engines;

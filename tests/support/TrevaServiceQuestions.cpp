@@ -92,6 +92,23 @@ bool TrevaServiceStandIn::changeQuestion(const QString& trevaId,
     return false;
 }
 
+bool TrevaServiceStandIn::changeAnswer(const QString& replyId,
+                                       const std::function<void(QDomDocument&, QDomElement&)>& change) {
+    for (QString& xml : m_questions) {
+        QDomDocument doc;
+        const QDomElement question = Parsed(xml, doc);
+        for (QDomElement a = question.firstChildElement("answers").firstChildElement("answer"); !a.isNull();
+             a = a.nextSiblingElement("answer")) {
+            if (replyId.isEmpty() || Value(a, "reply_id") != replyId)
+                continue;
+            change(doc, a);
+            xml = Xml(question);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TrevaServiceStandIn::refuseQuestion(const QString& term, const QString& reason) {
     m_refusals.insert(term, reason);
 }

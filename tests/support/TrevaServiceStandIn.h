@@ -190,6 +190,9 @@ private:
     // The kept question of that "treva_id" handed to `change`, and kept again; false without one.
     bool changeQuestion(const QString& trevaId,
                         const std::function<void(QDomDocument&, QDomElement&)>& change);
+    // The kept answer of that "reply_id" handed to `change`, and its question kept again; false
+    // without one.
+    bool changeAnswer(const QString& replyId, const std::function<void(QDomDocument&, QDomElement&)>& change);
     void saveState() const;
 
     QList<Member> m_members;

@@ -122,18 +122,59 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
     if (!error.isEmpty()) {
         fields.append({"error_message", error});
     } else if (kind == "send_review") {
-        fields += {{"voter_id", member.userId},
-                   {"voter_name", member.userName},
-                   {"agreement", Child(sent, "agreement")},
-                   {"comment", Child(sent, "comment")},
-                   {"time_posted", now},
-                   {"message", "Thank you for your review."}};
+        const QList<std::pair<QString, QString>> vote = {{"voter_id", member.userId},
+                                                         {"voter_name", member.userName},
+                                                         {"agreement", Child(sent, "agreement")},
+                                                         {"comment", Child(sent, "comment")},
+                                                         {"time_posted", now}};
+        fields += vote;
+        fields += {{"message", "Thank you for your review."}};
+        // Kept with the answer, where the next update finds it, in the charset it came in.
+        changeAnswer(key, [&vote](QDomDocument& doc, QDomElement& answer) {
+            QDomElement votes = answer.firstChildElement("votes");
+            if (votes.isNull())
+                votes = answer.appendChild(doc.createElement("votes")).toElement();
+            QDomDocument parsed;
+            if (parsed.setContent("<vote>" + Elements(vote) + Element("charset", Charset) + "</vote>"))
+                votes.appendChild(doc.importNode(parsed.documentElement(), true));
+        });
     } else if (kind == "send_rebuttal") {
         const QString voter = Child(sent, "voter_id");
         fields += {{"voter_id", switches.echoWrongId ? voter + "0" : voter},
                    {"message", "Your rebuttal was saved."}};
+        changeAnswer(key, [&sent, &voter](QDomDocument& doc, QDomElement& answer) {
+            for (QDomElement v = answer.firstChildElement("votes").firstChildElement("vote"); !v.isNull();
+                 v = v.nextSiblingElement("vote")) {
+                if (Child(v, "voter_id") != voter)
+                    continue;
+                for (const auto& [name, value] :
+                     {std::pair<QString, QString>{"rebuttal", Child(sent, "rebuttal")}, {"charset_reb", Charset}}) {
+                    v.removeChild(v.firstChildElement(name));
+                    QDomElement fresh = doc.createElement(name);
+                    fresh.appendChild(doc.createTextNode(value));
+                    v.appendChild(fresh);
+                }
+            }
+        });
     } else if (isInfo) {
         fields += {{"message", "The asker has been told."}, {"time_noted", now}};
+        // The note is kept with its question, where the next update finds it.
+        changeQuestion(key, [&](QDomDocument& doc, QDomElement& question) {
+            QDomElement notes = question.firstChildElement("notes");
+            if (notes.isNull())
+                notes = question.appendChild(doc.createElement("notes")).toElement();
+            QDomDocument parsed;
+            if (parsed.setContent("<note>" +
+                                  Elements({{"noter_id", member.userId},
+                                            {"noter_name", member.userName},
+                                            {"notee_id", key},
+                                            {"time_noted", now},
+                                            {"note_title", sent.attribute("info_title")},
+                                            {"note_text", sent.attribute("info_message")},
+                                            {"charset", Charset}}) +
+                                  "</note>"))
+                notes.appendChild(doc.importNode(parsed.documentElement(), true));
+        });
     } else if (kind == "send_grade") {
         fields += {{"message", "Thank you for grading."}};
         // The question is closed; the grade goes on the answer, the glossary entry on the question,
