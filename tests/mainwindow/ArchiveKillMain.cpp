@@ -227,9 +227,12 @@ int main(int argc, char** argv) {
     } else if (scenario == QLatin1String("update-items")) {
         window.MultiPage1->setCurrentIndex(2);
         window.MultiPage_MyHistory->setCurrentIndex(0);
-        // The list alone, whose rows he may choose many of.
-        QTest::mouseClick(window.CommandButton_ToggleViewMyQues, Qt::LeftButton);
-        window.ListBox_MyQuestions->selectAll();
+        // The list alone, whose rows he may choose many of: the first clicked, the last with Shift.
+        if (!window.Frame_QuestionMyQues->isHidden())
+            QTest::mouseClick(window.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+        ClickListRow(window.ListBox_MyQuestions, 0);
+        ClickListRow(window.ListBox_MyQuestions, window.ListBox_MyQuestions->topLevelItemCount() - 1,
+                     Qt::ShiftModifier);
         QTest::mouseClick(window.CommandButton_UpdateItems1, Qt::LeftButton);
         QTextStream(stdout) << "updated" << Qt::endl;
     } else if (scenario == QLatin1String("follow-up")) {

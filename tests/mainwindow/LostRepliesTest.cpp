@@ -264,13 +264,12 @@ TEST_F(LostReplies, ARequestHoldingAControlCharacterIsToldByItsKind) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
         WriteArchive("NewQuestions.xml", QString());
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
         TrevaMain& w = StartAsMember();
-        TextElements::SetCurrentMenuLanguage(language);
         w.MultiPage1->setCurrentIndex(0);
         w.CheckBox_SendQuestionToAll->setChecked(true);
-        EnterQuestion(w, "house" + QString::number(language), QString());
-        QApplication::clipboard()->setText(context);
-        w.TextBox_ContextAsked->setFocus();
+        EnterQuestion(w, "house" + QString::number(language), "first line");
+        QApplication::clipboard()->setText(QChar(0x0B) + QString("second line"));
         QTest::keyClick(w.TextBox_ContextAsked, Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(ShownText::WholeText(w.TextBox_ContextAsked), context);
         ModalWindows windows;

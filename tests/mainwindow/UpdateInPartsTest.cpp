@@ -10,6 +10,8 @@
 #include "tests/mainwindow/KilledProgram.h"
 #include "tests/support/InChild.h"
 
+#include <QGroupBox>
+
 namespace {
 
 // A question as the service keeps it in full: three answers with two reviews each and a note, some
@@ -71,7 +73,8 @@ protected:
     // Chooses every row of My questions as the member does: the list alone, whose rows he may
     // choose many of, then the first with a click and the last with Shift.
     static void ChooseAll(TrevaMain& w) {
-        QTest::mouseClick(w.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+        if (!w.Frame_QuestionMyQues->isHidden())
+            QTest::mouseClick(w.CommandButton_ToggleViewMyQues, Qt::LeftButton);
         ClickRow(w.ListBox_MyQuestions, 0);
         ClickRow(w.ListBox_MyQuestions, w.ListBox_MyQuestions->topLevelItemCount() - 1, Qt::ShiftModifier);
     }
