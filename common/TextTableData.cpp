@@ -342,6 +342,7 @@ const Row Group6[] = {
     {"NoResults", "no results", "keine Ergebnisse"},
     {"WithResults", "with results", "mit Ergebnissen"},
     {"NeitherSearchedNorSent", "Neither searched, nor sent as Treva question", "Weder gesucht noch als Treva-Frage gesendet"},
+    {"QuestionSentNotConfirmed", "Sent as Treva question, not confirmed by the service yet", "Als Treva-Frage gesendet, vom Dienst noch nicht bestätigt"},
     {"SentPersonally", "This question was sent to you PERSONALLY !", "Diese Frage wurde PERSÖNLICH an Sie gesendet!"},
     {"SentPersonallyShort", "Sent to you PERSONALLY !", "PERSÖNLICH an Sie gesendet!"},
     {"SentToTeams", "This question was sent to YOUR TEAM:", "Diese Frage wurde an IHR TEAM gesendet:"},

@@ -13,6 +13,7 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionSending.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -164,7 +165,10 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
 
     const bool sent = !asker.isEmpty() && !time.isEmpty();
     if (!sent) {
-        if (value(question, "searched").isEmpty()) {
+        // A question on its way went to the service, which has not confirmed it yet.
+        if (QuestionSending::IsOnItsWay(question)) {
+            out += label(language, "QuestionSentNotConfirmed");
+        } else if (value(question, "searched").isEmpty()) {
             out += label(language, "NeitherSearchedNorSent");
         } else {
             const bool results =

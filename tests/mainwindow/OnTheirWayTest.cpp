@@ -399,4 +399,88 @@ TEST_F(FollowUpsOnTheirWay, EachFollowUpWithoutAWholeReplyArrivesOnce) {
     service.serveOn(server);
 }
 
+// What a member is told of a request on its way, in his language: the question's row shows "T?" and
+// its Send tells until when it may still arrive; a review's Send tells the same, and once the quiet
+// time passed and the service holds it, that it was not sent again. Each window is grabbed.
+TEST_F(FollowUpsOnTheirWay, WhatIsToldOfARequestOnItsWayIsInTheMembersLanguage) {
+    const QDateTime left = QDateTime::currentDateTimeUtc();
+    const QString mark = "<on_its_way wait_limit=\"5\" may_arrive_until=\"" +
+                         left.addSecs(OnItsWay::QuietSeconds).toString(Qt::ISODate) + "\">" +
+                         left.toString(Qt::ISODate) + "</on_its_way>";
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        OnItsWay::SetClock({});
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        const auto text = [language](const char* key) {
+            return ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", key));
+        };
+        WriteArchive("NewQuestions.xml",
+                     "<question><term>house</term><context>a place to live</context><source_lang>eng</source_lang>"
+                     "<target_lang>deu</target_lang>" +
+                         mark + "</question>");
+        // The review went, and the service holds it.
+        QStringList questions = FollowUpRoads::FollowUpQuestions();
+        questions[0].replace("<answers>", "<follow_up kind=\"send_review\" reply_id=\"r51\">" + mark +
+                                              "<vote><reply_id>r51</reply_id><user_id>4711</user_id><agreement>"
+                                              "disagree</agreement><comment>" +
+                                              FollowUpRoads::Comment + "</comment></vote></follow_up><answers>");
+        WriteArchive("QuestionsToAnswer.xml", questions.join(QString()));
+        service.replaceQuestion(
+            "5", QString(FollowUpRoads::FollowUpQuestions()[0])
+                     .replace("</votes>", "<vote><voter_id>4711</voter_id><voter_name>Anna</voter_name><agreement>"
+                                          "disagree</agreement><comment>" +
+                                              FollowUpRoads::Comment +
+                                              "</comment><charset>utf-8</charset></vote></votes>"));
+        TrevaMain& w = StartAsMember();
+        w.MultiPage1->setCurrentIndex(0);
+        EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
+        {
+            ModalWindows windows;
+            windows.whileOpen = [](QWidget* modal) { Grab(modal, "QuestionOnItsWay"); };
+            ClickRow(w.ListBox_Questions, 0);
+            Grab(&w, "QuestionOnItsWayRow");
+            QTest::mouseClick(w.CommandButton_SendQuestions, Qt::LeftButton);
+            ASSERT_EQ(windows.contents.size(), 1);
+            const QString onItsWay = text("QuestionOnItsWay");
+            EXPECT_TRUE(windows.contents[0].contains(onItsWay.left(onItsWay.indexOf("{v1}"))))
+                << windows.contents[0].toStdString();
+        }
+        const qsizetype asked = service.requestCount();
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+            windows.grabAs = "ReviewOnItsWay-";
+            ModalAnswer dialog([](QWidget* modal) {
+                FollowUpRoads::FillAndSend(modal);
+                if (modal->isVisible())
+                    modal->close();
+            });
+            FollowUpRoads::Open(w, FollowUpRoads::Kind::Review);
+            ASSERT_FALSE(windows.boxes.isEmpty());
+            const QString onItsWay = text("RequestOnItsWay");
+            EXPECT_TRUE(windows.boxes[0].startsWith(onItsWay.left(onItsWay.indexOf("{v1}"))))
+                << windows.boxes[0].toStdString();
+            EXPECT_EQ(service.requestCount(), asked);
+        }
+        QuietTimePasses();
+        {
+            ModalWindows windows;
+            windows.grabAs = "ReviewAtService-";
+            ModalAnswer dialog([](QWidget* modal) { FollowUpRoads::FillAndSend(modal); });
+            FollowUpRoads::Open(w, FollowUpRoads::Kind::Review);
+            EXPECT_EQ(windows.boxes, QStringList{text("RequestAtService")});
+            EXPECT_EQ(service.receivedKinds().mid(asked), QStringList{"retrieve_answers"});
+        }
+        // His review is shown once, as the service holds it.
+        int reviews = 0;
+        for (QDomElement v = w.ActiveAnswerNode.firstChildElement("votes").firstChildElement("vote"); !v.isNull();
+             v = v.nextSiblingElement("vote"))
+            reviews += v.firstChildElement("voter_id").text() == "4711" ? 1 : 0;
+        EXPECT_EQ(reviews, 1);
+        Grab(&w, "ReviewSettled");
+        main.reset();
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
 } // namespace

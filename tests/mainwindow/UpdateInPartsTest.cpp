@@ -127,13 +127,15 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
         const char* what;
         Failure failure;
         const char* cause; // what the window says of it
+        int language;
     } failures[] = {
-        {"its reply cut", Cut, ""},
-        {"a gateway's 502 page", Gateway, "Gateway failed"},
-        {"the script's 500 page", Script, "Script failed"},
+        {"its reply cut", Cut, "", 0},
+        {"a gateway's 502 page", Gateway, "Gateway failed", 0},
+        {"the script's 500 page, told in German", Script, "Script failed", 1},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.what);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(f.language)));
         TrevaMain& w = StartWithQuestions(count);
         // A save the update reported between its parts would be waiting while the second is asked.
         w.Archives.GatherMs = 60000;
@@ -163,7 +165,7 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
         });
 
         ModalWindows windows;
-        windows.grabAs = QString("UpdateStopped-%1-").arg(int(f.failure));
+        windows.whileOpen = [&f](QWidget* modal) { Grab(modal, QString("UpdateStopped-%1").arg(int(f.failure))); };
         QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
         service.serveOn(server);
 
@@ -188,6 +190,7 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
         main.reset();
         factory.reset();
     }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 // A part whose reply lacks some of its questions leaves them as they were, and the member is told,
@@ -219,7 +222,7 @@ TEST_F(UpdateInParts, QuestionsAPartsReplyLacksAreToldWithSuccessMessagesOff) {
         return service.handle(request.method, target);
     });
     ModalWindows windows;
-    windows.grabAs = "UpdateMissing-";
+    windows.whileOpen = [](QWidget* modal) { Grab(modal, "UpdateMissing"); };
     QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
     service.serveOn(server);
 
