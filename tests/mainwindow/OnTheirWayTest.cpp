@@ -218,26 +218,31 @@ TEST_F(OnTheirWay, AQuestionAskedWithoutAWholeReplyIsAskedOnce) {
 }
 
 // A question on its way that the service holds is settled by "Download my questions" too, by its own
-// text: it takes the id of the service's copy of its term, context and languages, never that of his
-// earlier question of the same term asked in another context, nor one his archives knew.
+// text: it takes the id of the service's copy of its term, context and languages, never that of a
+// question of his of the same term in another context, nor that of his question of the same text
+// that his archives knew when it went; both stand before it in the service's reply.
 TEST_F(OnTheirWay, DownloadMyQuestionsSettlesAQuestionOnItsWayByItsOwnText) {
-    WriteArchive("MyQuestions.xml", QString());
-    WriteArchive("NewQuestions.xml", QString());
+    const auto question = [](const QString& id, const QString& context, const QString& time) {
+        return "<question><treva_id>" + id + "</treva_id><asker_id>4711</asker_id><term>tower</term><context>" +
+               context + "</context><source_lang>eng</source_lang><target_lang>deu</target_lang><time_asked>" +
+               time + "</time_asked></question>";
+    };
+    WriteArchive("MyQuestions.xml", question("4998", "a bell in it", "2004-05-01 10:00:00"));
+    WriteArchive("NewQuestions.xml", "<question><term>tower</term><context>a bell in it</context><source_lang>eng"
+                                     "</source_lang><target_lang>deu</target_lang></question>");
+    service.addQuestion(question("4998", "a bell in it", "2004-05-06 10:00:00"));
+    service.addQuestion(question("4999", "a castle", "2004-05-05 10:00:00"));
     Relay("send_questions", Lost::ReplyCut);
     {
         TrevaMain& w = StartAsMember();
         ModalWindows windows;
         w.MultiPage1->setCurrentIndex(0);
         w.CheckBox_SendQuestionToAll->setChecked(true);
-        EnterQuestion(w, "tower", "a bell in it");
-        QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+        ClickRow(w.ListBox_Questions, 0);
+        QTest::mouseClick(w.CommandButton_SendQuestions, Qt::LeftButton);
         ASSERT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
         main.reset();
     }
-    // His earlier question of the same term, in another context, stands after it at the service.
-    service.addQuestion("<question><treva_id>4999</treva_id><asker_id>4711</asker_id><term>tower</term>"
-                        "<context>a castle</context><source_lang>eng</source_lang><target_lang>deu"
-                        "</target_lang><time_asked>2004-05-04 10:00:00</time_asked></question>");
     TrevaMain& w = StartAsMember();
     {
         ModalWindows windows;
