@@ -267,8 +267,8 @@ void TrevaMain::ActivateButtons() {
         const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(chosen);
         const QString service = row->text(2);
         const bool onItsWay = service == QLatin1String("T?");
-        selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !service.isEmpty() && !onItsWay,
-                         onItsWay});
+        selected.append(
+            {!row->text(0).isEmpty(), !row->text(1).isEmpty(), !service.isEmpty() && !onItsWay, onItsWay});
     }
     const NewQuestionList::ListButtons buttons = NewQuestionList::ListButtonStates(selected);
     CommandButton_Search->setEnabled(buttons.search);

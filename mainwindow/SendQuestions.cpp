@@ -16,9 +16,9 @@
 #include "service/AccountCheck.h"
 #include "service/AnswerSending.h"
 #include "service/AnswerUpdates.h"
-#include "service/QuestionElement.h"
 #include "service/OnItsWay.h"
 #include "service/QuestionDownloads.h"
+#include "service/QuestionElement.h"
 #include "service/QuestionSending.h"
 #include "service/ServiceExchange.h"
 

@@ -121,7 +121,8 @@ void TrevaMain::FileReplyHeader(const QDomElement& header) {
 }
 
 void TrevaMain::SendVersionInfo(bool ShowVersionInfo) {
-    const QDomDocument reply = ConnectToMorv(CreateXMLHeader("send_version_info", QString()), QString(), true);
+    const QDomDocument reply =
+        ConnectToMorv(CreateXMLHeader("send_version_info", QString()), QString(), true);
     if (!reply.isNull())
         VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), ShowVersionInfo);
 }

@@ -327,8 +327,9 @@ Settled SettlingLog(AnswerSendingWindow& main, const Settling& settling, bool se
     for (const QDomElement& q : settling.unnamed)
         told.log += SettledLine(q, Text(QStringLiteral("QuestionNotNamed")));
     for (const QDomElement& q : settling.waiting)
-        told.log += SettledLine(q, Text(QStringLiteral("AnswerNotAtServiceYet"))
-                                       .replace(QStringLiteral("{v1}"), OnItsWay::TimeText(MayArriveUntil(q))));
+        told.log +=
+            SettledLine(q, Text(QStringLiteral("AnswerNotAtServiceYet"))
+                               .replace(QStringLiteral("{v1}"), OnItsWay::TimeText(MayArriveUntil(q))));
     told.mustRead = told.mustRead || !settling.again.isEmpty() || !settling.unnamed.isEmpty() ||
                     !settling.waiting.isEmpty();
     return told;

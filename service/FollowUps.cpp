@@ -144,8 +144,8 @@ bool HeldAtService(const QDomElement& followUp, const QDomElement& held) {
                                                           Field_(held, QStringLiteral("target_lang"))),
                            field("addendum")) > followUp.attribute(HeldBeforeAttribute).toLongLong();
     // Information sent or asked for: his note on the question.
-    for (QDomElement n = DOM_XML_parser::GetXMLNode(held, QStringLiteral("notes")).firstChildElement(); !n.isNull();
-         n = n.nextSiblingElement())
+    for (QDomElement n = DOM_XML_parser::GetXMLNode(held, QStringLiteral("notes")).firstChildElement();
+         !n.isNull(); n = n.nextSiblingElement())
         if (Field_(n, QStringLiteral("noter_id")) == field("user_id") &&
             alike(n, "note_title", sent.attribute(QStringLiteral("info_title"))) &&
             alike(n, "note_text", sent.attribute(QStringLiteral("info_message"))))
@@ -188,8 +188,8 @@ Pending Settle(OperationWindow& main, QuestionView* view, QDomDocument doc, cons
     if (reply.isNull() || reply.documentElement().isNull())
         return Pending::Failed;
     const QDomElement held = QuestionElement::FindQuestion(
-        DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body")), QStringLiteral("treva_id"),
-        Field_(question, QStringLiteral("treva_id")));
+        DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body")),
+        QStringLiteral("treva_id"), Field_(question, QStringLiteral("treva_id")));
     const bool atService = !held.isNull() && HeldAtService(pending, held);
     QDomElement(question).removeChild(pending);
     if (atService) {
@@ -241,15 +241,16 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
         if (course.kind == QLatin1String("send_addendum"))
             followUp.setAttribute(
                 HeldBeforeAttribute,
-                QString::number(Occurrences(QuestionElement::ReadWholeText(
-                                                course.changed, QStringLiteral("answer_explanation"),
-                                                Field_(question, QStringLiteral("source_lang")),
-                                                Field_(question, QStringLiteral("target_lang"))),
-                                            Field_(subject, QStringLiteral("addendum")))));
+                QString::number(Occurrences(
+                    QuestionElement::ReadWholeText(course.changed, QStringLiteral("answer_explanation"),
+                                                   Field_(question, QStringLiteral("source_lang")),
+                                                   Field_(question, QStringLiteral("target_lang"))),
+                    Field_(subject, QStringLiteral("addendum")))));
         OnItsWay::Mark(doc, followUp);
         followUp.appendChild(doc.importNode(subject, true));
         QDomElement(question).appendChild(followUp);
-        if (!main.SaveBeforeRequest(question, [question, followUp] { QDomElement(question).removeChild(followUp); }))
+        if (!main.SaveBeforeRequest(question,
+                                    [question, followUp] { QDomElement(question).removeChild(followUp); }))
             return false;
     }
 
@@ -314,7 +315,6 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
     main.VersionCheck(DOM_XML_parser::GetXMLNode(root, QStringLiteral("header")), false);
     return confirmed;
 }
-
 
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
     QuestionElement::WriteElement(std::move(doc), element, name, value);

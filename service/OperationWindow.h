@@ -16,7 +16,8 @@ public:
     virtual QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) = 0;
     // The round trip of the request document the program built: the reply document, or a null
     // document when the round trip failed (and said why).
-    virtual QDomDocument ConnectToMorv(const QDomDocument& Request, const QString& Mode, bool HTTPCompress) = 0;
+    virtual QDomDocument ConnectToMorv(const QDomDocument& Request, const QString& Mode,
+                                       bool HTTPCompress) = 0;
     virtual void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) = 0;
     // The member a request names as its sender: his id and name as known, else as the account
     // check, run first, brings them. The id is empty when that failed too, which was told.

@@ -81,23 +81,24 @@ inline QString Answer(const QString& replyId, const QString& answererId, const Q
 inline QStringList FollowUpQuestions() {
     const QString pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>"
                          "<time_asked>2004-05-03 10:00:00</time_asked>";
-    return {"<question><treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart"
-            "</term>" +
-                pair + "<answers>" +
-                Answer("r51", "301", "Carl", "core",
-                       "<votes><vote><voter_id>401</voter_id><voter_name>Dora</voter_name><agreement>agree"
-                       "</agreement><comment>seen</comment></vote></votes>") +
-                "</answers></question>",
-            "<question><treva_id>8</treva_id><asker_id>205</asker_id><asker_name>Ida</asker_name><term>liver"
-            "</term>" +
-                pair + "<answers>" +
-                Answer("r81", "4711", "Anna", "Leber",
-                       "<votes><vote><voter_id>402</voter_id><voter_name>Emil</voter_name><agreement>"
-                       "disagree</agreement><comment>no</comment></vote></votes>") +
-                "</answers></question>",
-            "<question><treva_id>10</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>lung"
-            "</term>" +
-                pair + "<answers>" + Answer("r101", "302", "Rita", "Lunge") + "</answers></question>"};
+    return {
+        "<question><treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart"
+        "</term>" +
+            pair + "<answers>" +
+            Answer("r51", "301", "Carl", "core",
+                   "<votes><vote><voter_id>401</voter_id><voter_name>Dora</voter_name><agreement>agree"
+                   "</agreement><comment>seen</comment></vote></votes>") +
+            "</answers></question>",
+        "<question><treva_id>8</treva_id><asker_id>205</asker_id><asker_name>Ida</asker_name><term>liver"
+        "</term>" +
+            pair + "<answers>" +
+            Answer("r81", "4711", "Anna", "Leber",
+                   "<votes><vote><voter_id>402</voter_id><voter_name>Emil</voter_name><agreement>"
+                   "disagree</agreement><comment>no</comment></vote></votes>") +
+            "</answers></question>",
+        "<question><treva_id>10</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>lung"
+        "</term>" +
+            pair + "<answers>" + Answer("r101", "302", "Rita", "Lunge") + "</answers></question>"};
 }
 
 // The row of the downloaded questions each is sent for.

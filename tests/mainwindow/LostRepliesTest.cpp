@@ -8,10 +8,10 @@
 #include "common/Language.h"
 #include "mainwindow/ListRows.h"
 #include "platform/PackedBody.h"
-#include "service/AnswerSending.h"
-#include "transport/Http.h"
-#include "service/QuestionElement.h"
 #include "platform/UnbrokenRuns.h"
+#include "service/AnswerSending.h"
+#include "service/QuestionElement.h"
+#include "transport/Http.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -49,8 +49,17 @@ class LostReplies : public MemberWindowTest {};
 // request was to do taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape, PackedCut, PackedPastBound, ScriptFailed,
-               OriginTimedOut };
+    enum Cut {
+        CutInBody,
+        BadGateway,
+        GatewayTimeOut,
+        TimeOut,
+        Escape,
+        PackedCut,
+        PackedPastBound,
+        ScriptFailed,
+        OriginTimedOut
+    };
     const struct {
         const char* what;
         Cut cut;
@@ -80,7 +89,10 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         case ScriptFailed:
         case OriginTimedOut:
             response = LoopbackHttpServer::text("<html><body><h1>Gateway failed</h1></body></html>");
-            response.status = cut == BadGateway ? 502 : cut == GatewayTimeOut ? 504 : cut == ScriptFailed ? 500 : 524;
+            response.status = cut == BadGateway       ? 502
+                              : cut == GatewayTimeOut ? 504
+                              : cut == ScriptFailed   ? 500
+                                                      : 524;
             break;
         case TimeOut:
         case Escape:
@@ -196,17 +208,19 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 case Questions:
                     // The question is listed on its way, as it is in its file.
                     EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
-                    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("NewQuestions.xml").documentElement(),
-                                                            "body/question/on_its_way")
-                                     .isNull());
+                    EXPECT_FALSE(
+                        DOM_XML_parser::GetXMLNode(ArchiveOnDisk("NewQuestions.xml").documentElement(),
+                                                   "body/question/on_its_way")
+                            .isNull());
                     break;
                 case Rebuttal:
                     EXPECT_TRUE(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "rebuttal").isEmpty());
                     // The rebuttal is on its way below its question, in the question's file.
-                    EXPECT_EQ(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
-                                                         "body/question/follow_up")
-                                  .attribute("kind"),
-                              "send_rebuttal");
+                    EXPECT_EQ(
+                        DOM_XML_parser::GetXMLNode(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
+                                                   "body/question/follow_up")
+                            .attribute("kind"),
+                        "send_rebuttal");
                     break;
                 }
                 TextElements::SetCurrentMenuLanguage(0);

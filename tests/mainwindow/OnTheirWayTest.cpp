@@ -105,7 +105,8 @@ protected:
     // The questions of the archive on disk and of its body in memory whose term is `term`.
     static int Terms(const QDomElement& body, const QString& term) {
         int found = 0;
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question"))
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
             if (QuestionElement::ReadText(q, "term", q) == term)
                 ++found;
         return found;
@@ -169,7 +170,8 @@ TEST_F(OnTheirWay, AQuestionAskedWithoutAWholeReplyIsAskedOnce) {
             QTest::mouseClick(w.CommandButton_SendQuestions, Qt::LeftButton);
             ASSERT_EQ(windows.contents.size(), 1) << windows.names.join(", ").toStdString();
             const QString onItsWay = OwnText("QuestionOnItsWay");
-            EXPECT_TRUE(windows.contents[0].contains(ModalAnswer::asShown(onItsWay.left(onItsWay.indexOf("{v1}")))))
+            EXPECT_TRUE(
+                windows.contents[0].contains(ModalAnswer::asShown(onItsWay.left(onItsWay.indexOf("{v1}")))))
                 << windows.contents[0].toStdString();
             EXPECT_EQ(service.requestCount(), asked);
         }
@@ -199,9 +201,11 @@ TEST_F(OnTheirWay, AQuestionAskedWithoutAWholeReplyIsAskedOnce) {
         EXPECT_EQ(sentSince.value(0), "retrieve_my_questions");
         EXPECT_EQ(sentSince.count("send_questions"), c.lost == Lost::RequestLost ? 1 : 0);
         EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T-"});
-        EXPECT_FALSE(QuestionElement::ReadField(w.NewQuestionsNode.firstChildElement("question"), "treva_id").isEmpty());
+        EXPECT_FALSE(QuestionElement::ReadField(w.NewQuestionsNode.firstChildElement("question"), "treva_id")
+                         .isEmpty());
         EXPECT_EQ(KeptAtService(term), 1);
-        EXPECT_FALSE(QuestionSending::IsOnItsWay(BodyOnDisk("NewQuestions.xml").firstChildElement("question")));
+        EXPECT_FALSE(
+            QuestionSending::IsOnItsWay(BodyOnDisk("NewQuestions.xml").firstChildElement("question")));
 
         // "Download my questions" files it once.
         {
@@ -223,13 +227,15 @@ TEST_F(OnTheirWay, AQuestionAskedWithoutAWholeReplyIsAskedOnce) {
 // that his archives knew when it went; both stand before it in the service's reply.
 TEST_F(OnTheirWay, DownloadMyQuestionsSettlesAQuestionOnItsWayByItsOwnText) {
     const auto question = [](const QString& id, const QString& context, const QString& time) {
-        return "<question><treva_id>" + id + "</treva_id><asker_id>4711</asker_id><term>tower</term><context>" +
-               context + "</context><source_lang>eng</source_lang><target_lang>deu</target_lang><time_asked>" +
-               time + "</time_asked></question>";
+        return "<question><treva_id>" + id +
+               "</treva_id><asker_id>4711</asker_id><term>tower</term><context>" + context +
+               "</context><source_lang>eng</source_lang><target_lang>deu</target_lang><time_asked>" + time +
+               "</time_asked></question>";
     };
     WriteArchive("MyQuestions.xml", question("4998", "a bell in it", "2004-05-01 10:00:00"));
-    WriteArchive("NewQuestions.xml", "<question><term>tower</term><context>a bell in it</context><source_lang>eng"
-                                     "</source_lang><target_lang>deu</target_lang></question>");
+    WriteArchive("NewQuestions.xml",
+                 "<question><term>tower</term><context>a bell in it</context><source_lang>eng"
+                 "</source_lang><target_lang>deu</target_lang></question>");
     service.addQuestion(question("4998", "a bell in it", "2004-05-06 10:00:00"));
     service.addQuestion(question("4999", "a castle", "2004-05-05 10:00:00"));
     Relay("send_questions", Lost::ReplyCut);
@@ -256,8 +262,9 @@ TEST_F(OnTheirWay, DownloadMyQuestionsSettlesAQuestionOnItsWayByItsOwnText) {
     const QDomElement listed = w.NewQuestionsNode.firstChildElement("question");
     EXPECT_EQ(QuestionElement::ReadField(listed, "treva_id"), "5001");
     EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T-"});
-    EXPECT_EQ(QuestionElement::ReadField(BodyOnDisk("NewQuestions.xml").firstChildElement("question"), "treva_id"),
-              "5001");
+    EXPECT_EQ(
+        QuestionElement::ReadField(BodyOnDisk("NewQuestions.xml").firstChildElement("question"), "treva_id"),
+        "5001");
     service.serveOn(server);
 }
 
@@ -308,8 +315,10 @@ protected:
                     held += v.firstChildElement("voter_id").text() == "4711" ? 1 : 0;
                 return held;
             case FollowUpRoads::Kind::Rebuttal:
-                return answer.firstChildElement("votes").firstChildElement("vote").firstChildElement("rebuttal").text() ==
-                               FollowUpRoads::Rebuttal
+                return answer.firstChildElement("votes")
+                                   .firstChildElement("vote")
+                                   .firstChildElement("rebuttal")
+                                   .text() == FollowUpRoads::Rebuttal
                            ? 1
                            : 0;
             case FollowUpRoads::Kind::Info:
@@ -320,7 +329,8 @@ protected:
             case FollowUpRoads::Kind::Grade:
                 return answer.firstChildElement("grade").text() == "4" ? 1 : 0;
             case FollowUpRoads::Kind::Addendum:
-                return int(answer.firstChildElement("answer_explanation").text().count(FollowUpRoads::Addendum));
+                return int(
+                    answer.firstChildElement("answer_explanation").text().count(FollowUpRoads::Addendum));
             }
         }
         return 0;
@@ -357,13 +367,14 @@ TEST_F(FollowUpsOnTheirWay, EachFollowUpWithoutAWholeReplyArrivesOnce) {
                 TrevaMain& w = StartAsMember();
                 const QStringList boxes = Send(w, kind);
                 ASSERT_FALSE(boxes.isEmpty());
-                EXPECT_TRUE(boxes[0].contains(ModalAnswer::asShown(OwnText("SentNoReply")))) << boxes[0].toStdString();
+                EXPECT_TRUE(boxes[0].contains(ModalAnswer::asShown(OwnText("SentNoReply"))))
+                    << boxes[0].toStdString();
                 main.reset();
             }
             const int arrived = c.lost == Lost::RequestLost ? 0 : 1;
             EXPECT_EQ(HeldAtService(kind), arrived);
-            const QDomElement onDisk = QuestionElement::FindQuestion(BodyOnDisk("QuestionsToAnswer.xml"), "treva_id",
-                                                                     FollowUpRoads::QuestionId(kind));
+            const QDomElement onDisk = QuestionElement::FindQuestion(
+                BodyOnDisk("QuestionsToAnswer.xml"), "treva_id", FollowUpRoads::QuestionId(kind));
             EXPECT_EQ(onDisk.firstChildElement("follow_up").attribute("kind"), requestKind);
 
             // A start asks the service nothing.
@@ -395,8 +406,8 @@ TEST_F(FollowUpsOnTheirWay, EachFollowUpWithoutAWholeReplyArrivesOnce) {
             }
             EXPECT_EQ(service.receivedKinds().count(requestKind) - before, 1);
             EXPECT_EQ(HeldAtService(kind), 1);
-            const QDomElement settled = QuestionElement::FindQuestion(BodyOnDisk("QuestionsToAnswer.xml"), "treva_id",
-                                                                      FollowUpRoads::QuestionId(kind));
+            const QDomElement settled = QuestionElement::FindQuestion(
+                BodyOnDisk("QuestionsToAnswer.xml"), "treva_id", FollowUpRoads::QuestionId(kind));
             EXPECT_TRUE(settled.firstChildElement("follow_up").isNull());
             main.reset();
         }
@@ -419,23 +430,26 @@ TEST_F(FollowUpsOnTheirWay, WhatIsToldOfARequestOnItsWayIsInTheMembersLanguage) 
         const auto text = [language](const char* key) {
             return ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", key));
         };
-        WriteArchive("NewQuestions.xml",
-                     "<question><term>house</term><context>a place to live</context><source_lang>eng</source_lang>"
-                     "<target_lang>deu</target_lang>" +
-                         mark + "</question>");
+        WriteArchive(
+            "NewQuestions.xml",
+            "<question><term>house</term><context>a place to live</context><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang>" +
+                mark + "</question>");
         // The review went, and the service holds it.
         QStringList questions = FollowUpRoads::FollowUpQuestions();
-        questions[0].replace("<answers>", "<follow_up kind=\"send_review\" reply_id=\"r51\">" + mark +
-                                              "<vote><reply_id>r51</reply_id><user_id>4711</user_id><agreement>"
-                                              "disagree</agreement><comment>" +
-                                              FollowUpRoads::Comment + "</comment></vote></follow_up><answers>");
+        questions[0].replace("<answers>",
+                             "<follow_up kind=\"send_review\" reply_id=\"r51\">" + mark +
+                                 "<vote><reply_id>r51</reply_id><user_id>4711</user_id><agreement>"
+                                 "disagree</agreement><comment>" +
+                                 FollowUpRoads::Comment + "</comment></vote></follow_up><answers>");
         WriteArchive("QuestionsToAnswer.xml", questions.join(QString()));
         service.replaceQuestion(
-            "5", QString(FollowUpRoads::FollowUpQuestions()[0])
-                     .replace("</votes>", "<vote><voter_id>4711</voter_id><voter_name>Anna</voter_name><agreement>"
-                                          "disagree</agreement><comment>" +
-                                              FollowUpRoads::Comment +
-                                              "</comment><charset>utf-8</charset></vote></votes>"));
+            "5",
+            QString(FollowUpRoads::FollowUpQuestions()[0])
+                .replace("</votes>", "<vote><voter_id>4711</voter_id><voter_name>Anna</voter_name><agreement>"
+                                     "disagree</agreement><comment>" +
+                                         FollowUpRoads::Comment +
+                                         "</comment><charset>utf-8</charset></vote></votes>"));
         TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(0);
         EXPECT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
@@ -478,8 +492,8 @@ TEST_F(FollowUpsOnTheirWay, WhatIsToldOfARequestOnItsWayIsInTheMembersLanguage) 
         }
         // His review is shown once, as the service holds it.
         int reviews = 0;
-        for (QDomElement v = w.ActiveAnswerNode.firstChildElement("votes").firstChildElement("vote"); !v.isNull();
-             v = v.nextSiblingElement("vote"))
+        for (QDomElement v = w.ActiveAnswerNode.firstChildElement("votes").firstChildElement("vote");
+             !v.isNull(); v = v.nextSiblingElement("vote"))
             reviews += v.firstChildElement("voter_id").text() == "4711" ? 1 : 0;
         EXPECT_EQ(reviews, 1);
         Grab(&w, "ReviewSettled");

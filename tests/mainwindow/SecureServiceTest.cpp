@@ -180,7 +180,8 @@ TEST_F(SecureService, ARefusedServiceBesideAnsweringEnginesIsToldByItsCause) {
     Start("https://" + Host(secure));
     Distrust();
     ResizeConnectionRequests(0);
-    ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
+    ASSERT_TRUE(
+        main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
     EngineQuery engine;
     engine.Name = "google";
     engine.URL = plain.origin() + "/search?q=house";

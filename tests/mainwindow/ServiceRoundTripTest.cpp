@@ -234,7 +234,8 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetchOrALostReply) {
     const QByteArray xhtml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
                              "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>500 Internal Server Error"
                              "</title></head><body><h1>Internal Server Error</h1></body></html>";
-    const auto page = [](int status, const QByteArray& reason, const QByteArray& body, const QByteArray& type) {
+    const auto page = [](int status, const QByteArray& reason, const QByteArray& body,
+                         const QByteArray& type) {
         LoopbackHttpServer::Response response = LoopbackHttpServer::text(body, type);
         response.status = status;
         response.reason = reason;
@@ -279,7 +280,8 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetchOrALostReply) {
         EXPECT_TRUE(checked.reply.isNull());
         ASSERT_TRUE(checked.shown);
         EXPECT_EQ(checked.icon, QMessageBox::Critical);
-        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key)))) << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
+            << checked.text.toStdString();
         EXPECT_TRUE(checked.text.contains(c.told)) << checked.text.toStdString();
         // A request that only asks changed nothing at the service, whatever became of it.
         EXPECT_EQ(checked.text.contains(ModalAnswer::asShown(English("NothingChangedTryAgain"))), lost)
@@ -651,7 +653,8 @@ TEST_F(ServiceRoundTrip, WrongLoginGivesAuthenticationErrorOnTheSettingsPage) {
 TEST_F(ServiceRoundTrip, EmptyLoginAsksForItBeforeAnyTransport) {
     main->TextBox_MorvLoginID->clear();
     ModalAnswer answer(QMessageBox::Ok);
-    const QDomDocument reply = main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true);
+    const QDomDocument reply =
+        main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true);
 
     EXPECT_TRUE(reply.isNull());
     ASSERT_TRUE(answer.answered());
@@ -674,7 +677,8 @@ TEST_F(ServiceRoundTrip, OfflineEndsTheRoundTripToldOnceWithTheTransportsText) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     ModalAnswer told(QMessageBox::Ok);
-    EXPECT_TRUE(main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true).isNull());
+    EXPECT_TRUE(
+        main->ConnectToMorv(main->CreateXMLHeader("send_version_info", QString()), QString(), true).isNull());
     ASSERT_TRUE(told.answered());
     EXPECT_EQ(told.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "NotOnline")));
     EXPECT_EQ(service.requestCount(), 0);
@@ -741,7 +745,8 @@ TEST_F(ServiceRoundTrip, UnloadingTheTransportDialogByNameEndsTheExchange) {
         return hanging;
     });
     ResizeConnectionRequests(0);
-    ASSERT_TRUE(main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
+    ASSERT_TRUE(
+        main->PrepareMorvConnection(main->CreateXMLHeader("send_version_info", QString()), QString(), true));
     main->CurrentDialogName = "SearchParams";
 
     QString dialog;

@@ -165,7 +165,9 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
         });
 
         ModalWindows windows;
-        windows.whileOpen = [&f](QWidget* modal) { Grab(modal, QString("UpdateStopped-%1").arg(int(f.failure))); };
+        windows.whileOpen = [&f](QWidget* modal) {
+            Grab(modal, QString("UpdateStopped-%1").arg(int(f.failure)));
+        };
         QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
         service.serveOn(server);
 
@@ -179,7 +181,8 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
                                                              .replace("{v1}", QString::number(kept))
                                                              .replace("{v2}", QString::number(count)))))
             << told.left(300).toStdString();
-        EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText("SentNoReply")))) << told.left(600).toStdString();
+        EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText("SentNoReply"))))
+            << told.left(600).toStdString();
         EXPECT_TRUE(told.contains(f.cause)) << told.left(600).toStdString();
         for (const char* nothing : {"NothingChangedTryAgain", "NothingChanged"})
             EXPECT_FALSE(told.contains(ModalAnswer::asShown(OwnText(nothing)))) << nothing;
@@ -216,8 +219,8 @@ TEST_F(UpdateInParts, QuestionsAPartsReplyLacksAreToldWithSuccessMessagesOff) {
             QDomElement body = sent.documentElement().firstChildElement("body");
             for (int k = 0; k < lacking; ++k)
                 body.removeChild(body.lastChildElement("question"));
-            target = target.left(at + 12) +
-                     TrevaServiceStandIn::Compress(sent.toString(-1).toUtf8()).toBase64();
+            target =
+                target.left(at + 12) + TrevaServiceStandIn::Compress(sent.toString(-1).toUtf8()).toBase64();
         }
         return service.handle(request.method, target);
     });
@@ -227,9 +230,10 @@ TEST_F(UpdateInParts, QuestionsAPartsReplyLacksAreToldWithSuccessMessagesOff) {
     service.serveOn(server);
 
     ASSERT_EQ(windows.names, QStringList({"ShowContent"}));
-    EXPECT_TRUE(windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateMissing")
-                                                                         .replace("{v1}", QString::number(lacking))
-                                                                         .replace("{v2}", QString::number(count)))))
+    EXPECT_TRUE(
+        windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateMissing")
+                                                                .replace("{v1}", QString::number(lacking))
+                                                                .replace("{v2}", QString::number(count)))))
         << windows.contents[0].left(300).toStdString();
     EXPECT_EQ(Answered(count), count - lacking);
 }
@@ -253,7 +257,8 @@ TEST_F(UpdateInParts, UpdateItemsKilledBetweenPartsLeavesEveryQuestionOnceAndWho
         archive += OwnQuestion(i);
         service.addQuestion(ServiceQuestion(i));
     }
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
+    EXPECT_TRUE(
+        Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         WriteArchive("MyQuestions.xml", archive);
@@ -267,7 +272,8 @@ TEST_F(UpdateInParts, UpdateItemsKilledBetweenPartsLeavesEveryQuestionOnceAndWho
         {
             KilledProgram program(runtimeDir(), {"update-items"});
             if (step.betweenParts) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return parts >= 2; }, 20000)) << program.errors().toStdString();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return parts >= 2; }, 20000))
+                    << program.errors().toStdString();
             } else {
                 ASSERT_TRUE(program.printed("updated")) << program.errors().toStdString();
             }
@@ -279,7 +285,8 @@ TEST_F(UpdateInParts, UpdateItemsKilledBetweenPartsLeavesEveryQuestionOnceAndWho
         const QDomElement body = ArchiveOnDisk("MyQuestions.xml").documentElement().firstChildElement("body");
         QStringList ids;
         int whole = 0;
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question")) {
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question")) {
             ids << q.firstChildElement("treva_id").text();
             const QDomNodeList answers = q.firstChildElement("answers").elementsByTagName("answer");
             const bool updated = answers.size() == 3 && q.firstChildElement("status").text() == "closed" &&

@@ -175,10 +175,10 @@ TEST_F(NewQuestionListTest, MarksOfTheFourKindsOfQuestion) {
         {"searched written as True", "<question searched='True'><search_results/></question>", "S+", ""},
         {"searched cleared", "<question searched='0'><search_results/></question>", "", ""},
         {"empty id", "<question><treva_id/><answers/></question>", "", ""},
-        {"on its way", "<question searched='1'><on_its_way>2004-05-04T10:00:00Z</on_its_way></question>", "S-",
-         "T?"},
-        {"on its way, settled with its id", "<question><treva_id>5</treva_id><on_its_way>x</on_its_way></question>",
-         "", "T-"},
+        {"on its way", "<question searched='1'><on_its_way>2004-05-04T10:00:00Z</on_its_way></question>",
+         "S-", "T?"},
+        {"on its way, settled with its id",
+         "<question><treva_id>5</treva_id><on_its_way>x</on_its_way></question>", "", "T-"},
     };
     for (const Case& c : cases) {
         const QDomElement question = Parse(c.xml);
@@ -203,7 +203,8 @@ TEST_F(NewQuestionListTest, ListButtonsFollowTheSelectedRows) {
         {"on its way: sent again asks first, never searched, edited or moved",
          {{true, true, false, true}},
          {false, true, true, false, false, false, true}},
-        {"on its way beside one sent", {{true, false, true}, {true, false, false, true}},
+        {"on its way beside one sent",
+         {{true, false, true}, {true, false, false, true}},
          {true, false, false, true, true, true, true}},
         {"rows without a term",
          {{false, false, false}, {false, false, false}},

@@ -72,7 +72,8 @@ public:
     QString WithoutFollowUps() const {
         QDomDocument copy = doc.cloneNode(true).toDocument();
         const QDomElement q = DOM_XML_parser::GetXMLNode(copy.documentElement(), "body/question");
-        for (QDomElement f = q.firstChildElement("follow_up"); !f.isNull(); f = q.firstChildElement("follow_up"))
+        for (QDomElement f = q.firstChildElement("follow_up"); !f.isNull();
+             f = q.firstChildElement("follow_up"))
             QDomElement(q).removeChild(f);
         return copy.toString();
     }

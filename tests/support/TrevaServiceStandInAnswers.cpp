@@ -148,7 +148,8 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                 if (Child(v, "voter_id") != voter)
                     continue;
                 for (const auto& [name, value] :
-                     {std::pair<QString, QString>{"rebuttal", Child(sent, "rebuttal")}, {"charset_reb", Charset}}) {
+                     {std::pair<QString, QString>{"rebuttal", Child(sent, "rebuttal")},
+                      {"charset_reb", Charset}}) {
                     v.removeChild(v.firstChildElement(name));
                     QDomElement fresh = doc.createElement(name);
                     fresh.appendChild(doc.createTextNode(value));
