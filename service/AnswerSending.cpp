@@ -4,7 +4,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
-#include "common/Variables.h"
 #include "platform/UnbrokenRuns.h"
 #include "service/AccountCheck.h"
 #include "service/OnItsWay.h"
@@ -13,7 +12,6 @@
 #include "service/RequestDocuments.h"
 #include "service/ServiceExchange.h"
 #include "service/StartUpArchives.h"
-#include "transport/Internet.h"
 
 #include <QDateTime>
 

@@ -9,10 +9,18 @@ class QuestionView;
 
 // What a member does about a question after it was asked and answered: review an answer, rebut
 // a review, send or request information, grade an answer, add an addendum. Each is one service
-// request; the confirmed result is written into the question's elements in `SourceDOM` (nothing
-// is written before the service confirms) and the window it was started from (`Dialog`, may be
+// request; the confirmed result is written into the question's elements in `SourceDOM` (nothing of
+// it is written before the service confirms) and the window it was started from (`Dialog`, may be
 // null) shows the changed answer or review again. Each returns true only when the service
-// confirmed the request; the dialogs close on true and stay open on false.
+// confirmed the request, or holds it already; the dialogs close on true and stay open on false.
+//
+// Before the request leaves, the follow-up is marked as on its way (OnItsWay) below its question,
+// with the request as it went, and the question's archive is saved at once: where no whole reply
+// answers for it, it stays so. While its request may still reach the service, the same follow-up
+// (its kind, about the same answer, review or question) is sent by no road, and the member is told
+// until when; after that, its send asks the service for the question first ("retrieve_answers"),
+// and one the service holds by its own text is taken in from there, the member told, and not sent
+// again.
 //
 // The member who sends is the one logged in: the rebuttal and the grade find him themselves
 // (OperationWindow::OwnServiceMember), the others are given him by their callers, found alike. When
