@@ -18,7 +18,6 @@
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
-#include "transport/ZLib.h"
 
 namespace Http {
 
@@ -355,8 +354,9 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     lines << "Host: " + hostLine;
     // The end of the response is the closed connection, so it is never kept alive.
     lines << "Connection: close";
+    // Only the codings the one unpacking reads: a body packed otherwise would be read packed.
     if (request.AcceptGzip)
-        lines << "Accept-Encoding: gzip, compress";
+        lines << QStringLiteral("Accept-Encoding: ") + QLatin1String(PackedBody::AcceptedCodings);
     lines << "Expires: Mon, 26 Jul 1997 05:00:00 GMT";
     lines << "Last-Modified: " + QLocale().toString(now, "ddd, dd MMM yyyy HH:mm:ss") + " GMT";
     lines << "Cache-Control: no-cache, no-store, must-revalidate";
@@ -503,21 +503,19 @@ bool GetWinsockResult(ConnectionRequest& request) {
         const bool toBeSaved =
             request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
             (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/"));
-        if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip") {
-            try {
-                // A file saved (the program's update) may be as large as a body may be; a page or a
-                // reply is read whole into the program's texts and documents.
-                body =
-                    ZLib::GunzipString(body, toBeSaved ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
-            } catch (const ZLib::Error& error) {
-                // A body that could not be unpacked whole is a response that did not come whole:
-                // nothing of it is read. The record says why, unless the server's status or the cut
-                // says what failed before.
-                body.clear();
-                result.Incomplete = true;
-                if (IsSuccess(status) && result.ErrorText.isEmpty())
-                    result.ErrorText = UnpackingFailure(error.number() == ZLib::ErrorPastBound);
-            }
+        // Read as the browser road reads it: the one unpacking, whatever the coding's spelling. A file
+        // saved (the program's update) may be as large as a body may be; a page or a reply is read
+        // whole into the program's texts and documents.
+        const PackedBody::Unpacked unpacked =
+            PackedBody::Unpack(body, GetHeaderValue(result.ResponseHeaders, "Content-Encoding").toLatin1(),
+                               toBeSaved ? qsizetype(MaxBodySize) : PackedBody::MaxUnpackedSize);
+        if (unpacked != PackedBody::Unpacked::Whole) {
+            // A body that could not be unpacked whole is a response that did not come whole: nothing
+            // of it is read. The record says why, unless the server's status or the cut says what
+            // failed before.
+            result.Incomplete = true;
+            if (IsSuccess(status) && result.ErrorText.isEmpty())
+                result.ErrorText = UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);
         }
         result.Response = byteText(body);
         if (toBeSaved && !result.Incomplete)

@@ -309,7 +309,7 @@ TEST_F(HttpTest, GetThroughProxyHasExactBytes) {
               "GET http://www.example.com/search?q=a%20b HTTP/1.1\r\n"
               "Host: www.example.com\r\n"
               "Connection: close\r\n"
-              "Accept-Encoding: gzip, compress\r\n" +
+              "Accept-Encoding: gzip, deflate\r\n" +
                   commonLines + "Proxy-Authorization: Basic bWU6c2VjcmV0\r\n\r\n");
 }
 
@@ -453,7 +453,8 @@ TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
                  "Content-Type: text/html; charset=utf-8\r\n\r\n" +
                  chunked);
     EXPECT_FALSE(Http::GetWinsockResult(r));
-    EXPECT_EQ(r.Result.Response, "hello world");
+    // The blanks are the body's, as the browser road keeps them: a download loses no byte.
+    EXPECT_EQ(r.Result.Response, "  hello world  ");
     EXPECT_EQ(r.Result.ContentType, "text/html; charset=utf-8");
     EXPECT_TRUE(r.Result.ErrorText.isEmpty());
     EXPECT_FALSE(r.Result.Incomplete);
@@ -495,16 +496,19 @@ TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
     EXPECT_TRUE(file.readAll() == markup);
 }
 
-TEST_F(HttpTest, CodingValuesAreComparedExactly) {
+// The transfer coding's value is compared exactly; a content coding is read by the one unpacking,
+// whatever its spelling (ConnectingTest has them on both roads).
+TEST_F(HttpTest, TheTransferCodingIsComparedExactlyAContentCodingByItsName) {
     ConnectionRequest chunked =
         received("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
     Http::GetWinsockResult(chunked);
     EXPECT_EQ(chunked.Result.Response, "3\r\nabc\r\n0\r\n\r\n");
 
     const QByteArray gz = LoopbackHttpServer::gzip("text");
-    ConnectionRequest xgzip = received("HTTP/1.1 200 OK\r\nContent-Encoding: x-gzip\r\n\r\n" + gz);
+    ConnectionRequest xgzip = received("HTTP/1.1 200 OK\r\nContent-Encoding: X-Gzip\r\n\r\n" + gz);
     Http::GetWinsockResult(xgzip);
-    EXPECT_EQ(xgzip.Result.Response, QString::fromLatin1(gz));
+    EXPECT_EQ(xgzip.Result.Response, "text");
+    EXPECT_FALSE(xgzip.Result.Incomplete);
 }
 
 TEST_F(HttpTest, ResponseBytesComeBackExactly) {
