@@ -24,7 +24,7 @@ enum class Unpacked {
 };
 
 // The codings a request asks for, as its "Accept-Encoding" value: those Unpack reads, and no other.
-inline constexpr char AcceptedCodings[] = "gzip, deflate";
+inline constexpr QByteArrayView AcceptedCodings = "gzip, deflate";
 
 // Unpacks `body` in place from the content coding `coding`, its name compared without case and
 // without the blanks around it: "gzip" or its older name "x-gzip", gzip members one after the

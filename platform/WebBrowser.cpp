@@ -194,7 +194,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     // Asked for here, the network access leaves the body packed: it is unpacked by the transport's
     // one unpacking, which tells a body cut or damaged and bounds what it unpacks to, as on the
     // socket road. The network access would take a packed body cut short for a whole one.
-    request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    request.setRawHeader("Accept-Encoding", PackedBody::AcceptedCodings.toByteArray());
 
     QNetworkAccessManager* network = Network();
     // Every request of the session takes the proxy set right before it, so each goes as its owner

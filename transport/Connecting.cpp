@@ -294,7 +294,7 @@ void Connecting::PrepareWebBrowserRequest(int Index) {
     r.NavHeaders = "Content-Type: application/x-www-form-urlencoded\r\n";
     if (r.AcceptGzip)
         r.NavHeaders +=
-            QStringLiteral("Accept-Encoding: ") + QLatin1String(PackedBody::AcceptedCodings) + "\r\n";
+            QStringLiteral("Accept-Encoding: ") + QString::fromLatin1(PackedBody::AcceptedCodings) + "\r\n";
     if (r.Name == "wordreference") {
         r.NavPostData = r.PostData.toLatin1();
         r.NavURL = r.BaseURL;

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "common/Base64Coding.h"
@@ -122,7 +125,8 @@ QString downloadFileName(const QString& url) {
     return clean.isEmpty() ? QStringLiteral("download") : clean;
 }
 
-// Writes the body whole or not at all into "Downloads"; never marks it executable.
+// Writes the body whole or not at all into "Downloads", beside any earlier file of its name (its
+// reader keeps it, KeepDownload); never marks it executable.
 void saveDownload(ConnectionRequest& request, const QByteArray& body) {
     QString folder;
     try {
@@ -131,7 +135,7 @@ void saveDownload(ConnectionRequest& request, const QByteArray& body) {
         setError(request, ErrorFileAccess, error.Description);
         return;
     }
-    const QString path = folder + '/' + downloadFileName(request.URL);
+    const QString path = folder + '/' + downloadFileName(request.URL) + QLatin1String(PartialDownload);
     QString error;
     if (!WholeFile::Write(path, body, error)) {
         setError(request, ErrorFileAccess, error);
@@ -356,7 +360,7 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     lines << "Connection: close";
     // Only the codings the one unpacking reads: a body packed otherwise would be read packed.
     if (request.AcceptGzip)
-        lines << QStringLiteral("Accept-Encoding: ") + QLatin1String(PackedBody::AcceptedCodings);
+        lines << QStringLiteral("Accept-Encoding: ") + QString::fromLatin1(PackedBody::AcceptedCodings);
     lines << "Expires: Mon, 26 Jul 1997 05:00:00 GMT";
     lines << "Last-Modified: " + QLocale().toString(now, "ddd, dd MMM yyyy HH:mm:ss") + " GMT";
     lines << "Cache-Control: no-cache, no-store, must-revalidate";
@@ -659,6 +663,23 @@ QString ConnErrorText(int number, const QString& description) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", "ConnError")
         .replace("{v1}", QString::number(number))
         .replace("{v2}", description);
+}
+
+QString KeepDownload(const QString& partFile, QString& error) {
+    error.clear();
+    const QLatin1String partial(PartialDownload);
+    if (!partFile.endsWith(partial)) {
+        error = ConnErrorText(ErrorFileAccess, partFile);
+        return {};
+    }
+    const QString path = partFile.chopped(partial.size());
+    // Renamed over an earlier file of that name at once: it is there whole, old or new.
+    if (std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = ConnErrorText(ErrorFileAccess, qt_error_string(errno));
+        return {};
+    }
+    WholeFile::SyncFolder(path);
+    return path;
 }
 
 void MarkIncomplete(ConnectionRequest& request, TransportError error) {
