@@ -276,8 +276,9 @@ TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
 // A download the transport brought no file of is told by its cause, in the transport's own words
 // and the member's language, never as bytes missing: a certificate no known authority issued, a
 // proxy that cannot be reached, a disk that takes no more, a body past what a download may be, an
-// error page, the member's Esc. An earlier whole file of that name stays as it was, and nothing of
-// the failed download stays beside it.
+// error page, the member's Esc; a page a server sends in place of the file is told as such. An
+// earlier whole file of that name stays as it was, and nothing of the failed download stays beside
+// it.
 TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) {
     LoopbackHttpServer::Response tooLarge;
     tooLarge.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
@@ -286,12 +287,12 @@ TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) 
     notFound.status = 404;
     LoopbackHttpServer::Response held = installer();
     held.hang = true;
-    enum Cause { Untrusted, Proxy, FullDisk, TooLarge, ErrorPage, Escape };
+    enum Cause { Untrusted, Proxy, FullDisk, TooLarge, ErrorPage, Escape, NotAFile };
     const struct {
         const char* what;
         Cause cause;
         LoopbackHttpServer::Response response;
-        const char* key;        // the transport's words for it ("Dialog_Connect"), where its own
+        const char* key;        // the words for it ("Dialog_Connect"; "Dialog_MorvTreva" for NotAFile)
         QByteArray systemWords; // else the system's
     } cases[] = {
         {"an untrusted certificate", Untrusted, installer(), "ErrCertUntrusted", {}},
@@ -300,6 +301,7 @@ TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) 
         {"a body past 64 MiB", TooLarge, tooLarge, "ErrResponseTooLarge", {}},
         {"an error page", ErrorPage, notFound, "StatusInsteadOfPage", {}},
         {"the member's Esc", Escape, held, "ErrCancelled", {}},
+        {"a page in place of the file", NotAFile, installer("text/html"), "DownloadInstNotAFile", {}},
     };
     const QByteArray earlier(2000, 'e');
     ASSERT_TRUE(QDir().mkpath(programDir() + "/Downloads"));
@@ -329,10 +331,14 @@ TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) 
 
             EXPECT_FALSE(run.result);
             EXPECT_EQ(run.title, TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
-            const QString cause = ConnectionRequests()[1].Result.ErrorText;
+            const QString cause =
+                c.cause == NotAFile
+                    ? TextElements::GetText(language, "Dialog_MorvTreva", c.key).replace("{v1}", "text/html")
+                    : ConnectionRequests()[1].Result.ErrorText;
             EXPECT_EQ(run.text, Caused(cause, language));
             if (c.key != nullptr) {
-                const QString words = TextElements::GetText(language, "Dialog_Connect", c.key);
+                const QString words =
+                    TextElements::GetText(language, c.cause == NotAFile ? "Dialog_MorvTreva" : "Dialog_Connect", c.key);
                 EXPECT_TRUE(cause.contains(words.left(words.indexOf("{v1}")))) << cause.toStdString();
             } else {
                 EXPECT_TRUE(cause.contains(QString::fromUtf8(c.systemWords))) << cause.toStdString();
