@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -274,22 +275,28 @@ enum class Excess { None, Depth, Attributes, Nodes };
 // what is wrong with it. Without `structure` only the nodes are counted, of a page whose elements
 // need not be closed.
 template <typename Char>
-Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool structure = true) {
+Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool structure = true,
+                qsizetype* counted = nullptr) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
     qsizetype nodes = 0;
+    const auto ends = [&nodes, counted](Excess excess) {
+        if (counted)
+            *counted = nodes;
+        return excess;
+    };
     for (qsizetype i = 0; i < size;) {
         const size_t open = text.find(Char('<'), size_t(i));
         if (open == text.npos)
-            return Excess::None;
+            return ends(Excess::None);
         i = qsizetype(open) + 1;
         if (i >= size)
-            return Excess::None;
+            return ends(Excess::None);
         // One look at the character after "<" tells what the markup is; every markup but an end
         // tag is counted as a node.
         const Char kind = text[i];
         if (kind != Char('/') && ++nodes > maxNodes)
-            return Excess::Nodes;
+            return ends(Excess::Nodes);
         if (kind == Char('!')) {
             if (startsAt(text, i, "!--"))
                 i = passed(text, i + 3, "-->");
@@ -312,11 +319,11 @@ Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool stru
                     break;
                 if (text[i] == Char('=')) {
                     if (++attributes > MaxAttributes && structure)
-                        return Excess::Attributes;
+                        return ends(Excess::Attributes);
                     // The attribute and the text of its value.
                     nodes += 2;
                     if (nodes > maxNodes)
-                        return Excess::Nodes;
+                        return ends(Excess::Nodes);
                     ++i;
                     continue;
                 }
@@ -324,11 +331,11 @@ Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool stru
                 i = closed == text.npos ? size : qsizetype(closed) + 1;
             }
             if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth && structure)
-                return Excess::Depth;
+                return ends(Excess::Depth);
             ++i;
         }
     }
-    return Excess::None;
+    return ends(Excess::None);
 }
 
 Excess excessOf(QStringView text, qsizetype maxNodes, bool structure = true) {
@@ -852,6 +859,20 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
         }
         return parseInto(content, doc, instructionsOnlyAtTop(content));
     });
+}
+
+qsizetype FileSizeToHold(QByteArrayView content) {
+    // Every node counted opens with a "<", or is one of an attribute's two at its "=": a file with no
+    // more of those than its bound allows needs no count.
+    const qsizetype opened = std::count(content.begin(), content.end(), '<');
+    const qsizetype assigned = std::count(content.begin(), content.end(), '=');
+    if (opened + 2 * assigned <= MaxFileNodes(content.size()))
+        return content.size();
+    // Counted as the loader counts a file in UTF-8, every node whatever the bounds of its structure.
+    qsizetype nodes = 0;
+    excessOf(std::string_view(content.data(), size_t(content.size())), std::numeric_limits<qsizetype>::max(),
+             false, &nodes);
+    return nodes <= MaxFileNodes(content.size()) ? content.size() : nodes * BytesPerFileNode;
 }
 
 QString PageRefusal(QStringView page) {

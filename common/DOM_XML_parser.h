@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
@@ -43,11 +44,20 @@ inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
 // most one node for every BytesPerFileNode bytes it has, or MaxNodes where that is more: the program
 // writes some 30 bytes for each node of its archives (an archive of 55,000 questions, 59 MB, holds
 // some two million), where megabytes of empty elements or attributes make a node of every 4 bytes.
+// What the program writes holds its nodes within that bound whatever it holds (FileSizeToHold).
 inline constexpr qsizetype MaxNodes = 1000000;
 inline constexpr qsizetype BytesPerFileNode = 8;
 constexpr qsizetype MaxFileNodes(qsizetype fileSize) {
     return fileSize / BytesPerFileNode > MaxNodes ? fileSize / BytesPerFileNode : MaxNodes;
 }
+
+// The size a file of `content` (UTF-8, as the program writes every file) needs at least for its
+// nodes, counted as the loader counts them, to pass the bound of a file (MaxFileNodes): its own
+// size, or BytesPerFileNode for each node where it holds more than that allows. Replies within their
+// bound (empty attributes by the hundred on each of thousands of answers) may make an archive
+// denser than any real one; it is written with blanks after its root element up to that size, and
+// loads again at the next start.
+qsizetype FileSizeToHold(QByteArrayView content);
 
 // A new document holding the declaration <?xml version="1.0"?> and an empty root element named
 // `rootName` (case kept).

@@ -74,7 +74,9 @@ Unpacked Inflate(QByteArray& body, int windowBits, bool members, qsizetype limit
 } // namespace
 
 Unpacked Unpack(QByteArray& body, QByteArrayView coding, qsizetype limit) {
-    if (coding.compare("gzip", Qt::CaseInsensitive) == 0) {
+    coding = coding.trimmed();
+    if (coding.compare("gzip", Qt::CaseInsensitive) == 0 ||
+        coding.compare("x-gzip", Qt::CaseInsensitive) == 0) {
         if (!StartsGzipMember(reinterpret_cast<const unsigned char*>(body.constData()), body.size()))
             return Unpacked::Whole;
         return Inflate(body, 16 + MAX_WBITS, true, limit);

@@ -23,11 +23,15 @@ enum class Unpacked {
     PastBound,
 };
 
-// Unpacks `body` in place from the content coding `coding`, compared without case: "gzip", gzip
-// members one after the other, anything after the last one ignored when it begins no further
-// member (a body that does not begin like gzip data is taken as it came); "deflate", a zlib stream
-// or bare deflate data, as servers send either. Any other coding leaves the body as it came. A body
-// that could not be unpacked whole is left empty: its start cannot be told from a whole body.
+// The codings a request asks for, as its "Accept-Encoding" value: those Unpack reads, and no other.
+inline constexpr QByteArrayView AcceptedCodings = "gzip, deflate";
+
+// Unpacks `body` in place from the content coding `coding`, its name compared without case and
+// without the blanks around it: "gzip" or its older name "x-gzip", gzip members one after the
+// other, anything after the last one ignored when it begins no further member (a body that does
+// not begin like gzip data is taken as it came); "deflate", a zlib stream or bare deflate data, as
+// servers send either. Any other coding leaves the body as it came. A body that could not be
+// unpacked whole is left empty: its start cannot be told from a whole body.
 Unpacked Unpack(QByteArray& body, QByteArrayView coding, qsizetype limit = MaxUnpackedSize);
 
 } // namespace PackedBody

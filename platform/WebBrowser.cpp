@@ -154,6 +154,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     Stop();
     m_page.clear();
     m_body.clear();
+    m_contentType.clear();
     m_status.clear();
     m_hasDocument = false;
     m_documentCut = false;
@@ -193,7 +194,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     // Asked for here, the network access leaves the body packed: it is unpacked by the transport's
     // one unpacking, which tells a body cut or damaged and bounds what it unpacks to, as on the
     // socket road. The network access would take a packed body cut short for a whole one.
-    request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    request.setRawHeader("Accept-Encoding", PackedBody::AcceptedCodings.toByteArray());
 
     QNetworkAccessManager* network = Network();
     // Every request of the session takes the proxy set right before it, so each goes as its owner
@@ -286,7 +287,8 @@ void WebBrowser::onFinished() {
     if (answered) {
         m_body = reply->readAll();
         m_unpacked = PackedBody::Unpack(m_body, reply->rawHeader("Content-Encoding"));
-        m_page = PageText(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        m_contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        m_page = PageText(m_body, m_contentType);
         m_hasDocument = true;
         // The network access tells a server's error status as an error of its own too; only a
         // failure of the connection or of the transfer leaves the page short.
@@ -323,6 +325,10 @@ PackedBody::Unpacked WebBrowser::Unpacking() const {
 
 QByteArray WebBrowser::Body() const {
     return m_body;
+}
+
+QByteArray WebBrowser::ContentType() const {
+    return m_contentType;
 }
 
 QString WebBrowser::DocumentOuterHtml() const {

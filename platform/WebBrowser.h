@@ -113,6 +113,9 @@ public:
     // The body of the page's answer as it came (after the transfer's compression was
     // undone), not decoded; empty while there is no document.
     QByteArray Body() const;
+    // The content type the last answer declared ("text/html; charset=utf-8"), empty without a
+    // document.
+    QByteArray ContentType() const;
     // What became of the unpacking of the last answer's body (PackedBody::Unpack, within
     // PackedBody::MaxUnpackedSize): a body that could not be unpacked whole leaves the document
     // empty.
@@ -133,6 +136,7 @@ private:
     QUrl m_location;
     QString m_page;
     QByteArray m_body;
+    QByteArray m_contentType;
     QString m_status;
     bool m_hasDocument = false;
     bool m_documentCut = false;

@@ -100,6 +100,12 @@ QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer) {
                 .toUtf8());
         return true;
     });
+    // An archive denser in nodes than a file may be (a reply's answers of empty attributes by the
+    // hundred) takes blanks after its root element, which readers pass over: it loads again.
+    if (const qsizetype missing = DOM_XML_parser::FileSizeToHold(buffer) - buffer.size(); missing > 0) {
+        buffer.append('\n');
+        buffer.append(missing - 1, ' ');
+    }
     return buffer;
 }
 

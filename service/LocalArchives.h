@@ -44,7 +44,8 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
 
 // The bytes SaveArchive writes for `doc`, in `buffer` (emptied first): the memory of a buffer kept
 // from an earlier save is used again, which costs the window much less than new memory of an
-// archive's size.
+// archive's size. They are as many as the load of a file needs for the nodes they hold
+// (DOM_XML_parser::FileSizeToHold), however densely the document holds them.
 QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer = QByteArray());
 
 // Writes the bytes of an archive (ArchiveBytes) to `filePath` as SaveArchive does.

@@ -48,29 +48,25 @@ struct DownloadFault {
     qint64 bytes = 0;
 };
 
-// What is wrong with the download (fileLength: the saved file's length, nothing when no file
-// was saved), or nothing when the file is whole: its length is each one known of the length the
-// server announced and the size the service offered.
-std::optional<DownloadFault> downloadFault(std::optional<qint64> fileLength, std::optional<qint64> announced,
+// What is wrong with the file the transport saved whole (fileLength: its length), or nothing when
+// it is the file offered: its length is each one known of the length the server announced and the
+// size the service offered.
+std::optional<DownloadFault> downloadFault(qint64 fileLength, std::optional<qint64> announced,
                                            qint32 installSize) {
-    const QString unknown = QStringLiteral("DownloadInstNoLength");
     const std::optional<qint64> offered = installSize > 0 ? std::optional<qint64>(installSize) : std::nullopt;
     // Without a length from the server or the service a file cut short cannot be told from a
     // whole one; a server that sends none (a download that ends with the connection) is checked
     // against the offer alone.
-    if (fileLength && !announced && !offered)
-        return DownloadFault{unknown};
-    const qint64 length = fileLength.value_or(0);
+    if (!announced && !offered)
+        return DownloadFault{QStringLiteral("DownloadInstNoLength")};
     for (const std::optional<qint64>& expected : {offered, announced}) {
         if (!expected)
             continue;
-        if (length < *expected)
-            return DownloadFault{QStringLiteral("DownloadInstFailed"), *expected - length};
-        if (length > *expected)
-            return DownloadFault{QStringLiteral("DownloadInstTooLong"), length - *expected};
+        if (fileLength < *expected)
+            return DownloadFault{QStringLiteral("DownloadInstFailed"), *expected - fileLength};
+        if (fileLength > *expected)
+            return DownloadFault{QStringLiteral("DownloadInstTooLong"), fileLength - *expected};
     }
-    if (!fileLength)
-        return DownloadFault{unknown};
     return std::nullopt;
 }
 
@@ -125,33 +121,51 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
     const bool timedOut = Connecting::Run(&window, window.OwnerWindow(), Connecting::TimeOutTold::ByCaller);
 
     const ConnectionResult result = ConnectionRequests().value(1).Result;
-    if (!result.RefusedRedirect.isEmpty()) {
+    // Only a download that is kept takes its own name; an earlier file of that name stays as it was
+    // whatever becomes of this one, and nothing of this one stays behind for the member to start by
+    // mistake.
+    const auto discard = [&result] {
         if (!result.FileName.isEmpty())
             QFile::remove(result.FileName);
+    };
+    if (!result.RefusedRedirect.isEmpty()) {
+        discard();
         refuse(QStringLiteral("UpdateRedirectRefused"), result.RefusedRedirect);
         return false;
     }
-    const bool haveFile = !result.FileName.isEmpty() && result.ErrorText.isEmpty();
-    const std::optional<qint64> fileLength =
-        haveFile ? std::optional<qint64>(QFileInfo(result.FileName).size()) : std::nullopt;
-    const std::optional<DownloadFault> fault =
-        downloadFault(fileLength, announcedLength(result), InstallSize);
-
-    if (!fault) {
-        TextElements::MessageText() =
-            text(QStringLiteral("UpdateDownloaded")).replace(QLatin1String("{v1}"), result.FileName);
-        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
-                                   title(TextElements::TitleInfo));
-        DesktopServices::OpenUrl(QUrl::fromLocalFile(QFileInfo(result.FileName).absolutePath()));
-        return true;
+    // The transport tells why it brought no file in its own words (a certificate it refused, a proxy
+    // it could not reach, a disk that took no more, a body past its bound, an error page, the
+    // member's Esc, a cut); a server that sent something else than a file is told as such.
+    QString cause = result.ErrorText;
+    if (cause.isEmpty() && result.FileName.isEmpty())
+        cause =
+            text(QStringLiteral("DownloadInstNotAFile")).replace(QLatin1String("{v1}"), result.ContentType);
+    std::optional<DownloadFault> fault;
+    if (cause.isEmpty()) {
+        fault = downloadFault(QFileInfo(result.FileName).size(), announcedLength(result), InstallSize);
+        if (!fault) {
+            QString error;
+            const QString file = Http::KeepDownload(result.FileName, error);
+            if (!file.isEmpty()) {
+                TextElements::MessageText() =
+                    text(QStringLiteral("UpdateDownloaded")).replace(QLatin1String("{v1}"), file);
+                MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
+                                           title(TextElements::TitleInfo));
+                DesktopServices::OpenUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+                return true;
+            }
+            cause = error;
+        }
     }
 
-    // Nothing incomplete stays behind for the user to start by mistake.
-    if (!result.FileName.isEmpty())
-        QFile::remove(result.FileName);
+    discard();
+    const QString failure =
+        cause.isEmpty()
+            ? text(fault->key)
+                  .replace(QLatin1String("{v1}"), StringsFunctions::FormatDigitGroups(fault->bytes))
+            : text(QStringLiteral("DownloadInstCause")).replace(QLatin1String("{v1}"), cause);
     TextElements::MessageText() =
-        (timedOut ? Connecting::TimeOutText() + QStringLiteral("\r\r") : QString()) +
-        text(fault->key).replace(QLatin1String("{v1}"), StringsFunctions::FormatDigitGroups(fault->bytes));
+        (timedOut ? Connecting::TimeOutText() + QStringLiteral("\r\r") : QString()) + failure;
     const int answer = MessageBoxUnicode::MsgBoxW(
         TextElements::MessageText(), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
         title(TextElements::TitleQuestion));

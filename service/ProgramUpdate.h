@@ -20,13 +20,18 @@ namespace ProgramUpdate {
 //  - With the browser transport chosen, the browser's download gets the URL: false.
 //  - Each redirect is followed only to an update link as well; any other ends the download
 //    with "UpdateRedirectRefused", deletes what was saved and hands nothing to the browser.
-//  - The file is complete when its length equals the length the server announced, where it
-//    announced one, and InstallSize, where that is above 0; at least one of them must be
-//    known. Otherwise it is deleted, and the member is told what was wrong and asked whether
-//    the browser should download the update instead: "DownloadInstFailed" with the bytes
-//    missing (no file at all: the whole size), "DownloadInstTooLong" with the bytes too many,
-//    or "DownloadInstNoLength" when neither the server nor the service gave a length. Where the
-//    time-out ended the download, that box begins with the transport's "TimeOut": one box.
+//  - The transport saves the file beside any earlier one of its name (Http::PartialDownload); it
+//    takes that name, replacing the earlier file, only when it came whole and as offered: its
+//    length equals the length the server announced, where it announced one, and InstallSize,
+//    where that is above 0; at least one of them must be known. Otherwise it is deleted (the
+//    earlier file stays), and the member is told what was wrong and asked whether the browser
+//    should download the update instead: "DownloadInstCause" with the transport's words where it
+//    brought no file (a refused certificate, a proxy it could not reach, a full disk, a body past
+//    its bound, an error page, the member's Esc, a cut) or "DownloadInstNotAFile" where the
+//    server sent no file; "DownloadInstFailed" with the bytes missing, "DownloadInstTooLong"
+//    with the bytes too many, or "DownloadInstNoLength" when neither the server nor the service
+//    gave a length. Where the time-out ended the download, that box begins with the transport's
+//    "TimeOut": one box.
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& DownloadPage);
 
 // Whether the program fetches an update from url: https on the service's domain or one of

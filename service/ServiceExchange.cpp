@@ -181,11 +181,10 @@ enum class Told { Page, ServiceText };
 
 // The first part of a server's text as a message tells it (FirstPartOfText), the request's query
 // and the member's password cut out; a text of the service is decoded first (DecodeServiceText),
-// and a page the socket brought as bytes as a browser reads it (PageText), as the "Internet
-// Explorer" option brings it. Only the text's start is read: an occurrence of a secret that begins
-// in it ends in it. A secret is cut out of what is read and again of what is told, where the markup
-// stripped or the blanks run together may have joined it; one that begins in the part told is cut
-// out whole.
+// and a page, which either road brings as bytes, as a browser reads it (PageText). Only the text's
+// start is read: an occurrence of a secret that begins in it ends in it. A secret is cut out of what
+// is read and again of what is told, where the markup stripped or the blanks run together may have
+// joined it; one that begins in the part told is cut out whole.
 QString ToldText(const QString& text, const ConnectionRequest& record, Told told) {
     const QStringList passwordForms = PasswordForms();
     const qsizetype query = record.PostData.size() - record.PostData.indexOf('=') - 1;
@@ -195,7 +194,7 @@ QString ToldText(const QString& text, const ConnectionRequest& record, Told told
     QString start = text.left(window);
     if (told == Told::ServiceText)
         start = DecodeServiceText(start);
-    else if (!record.UseBrowser)
+    else
         start = PageText(start.toLatin1(), record.Result.ContentType.toLatin1());
     start = WithoutSecrets(start, record, passwordForms);
     Part part = FirstPart(QStringView(start).left(MaxReadText), told == Told::Page,

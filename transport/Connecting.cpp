@@ -293,7 +293,8 @@ void Connecting::PrepareWebBrowserRequest(int Index) {
     r.NavTargetFrame.clear();
     r.NavHeaders = "Content-Type: application/x-www-form-urlencoded\r\n";
     if (r.AcceptGzip)
-        r.NavHeaders += "Accept-Encoding: gzip, compress\r\n";
+        r.NavHeaders +=
+            QStringLiteral("Accept-Encoding: ") + QString::fromLatin1(PackedBody::AcceptedCodings) + "\r\n";
     if (r.Name == "wordreference") {
         r.NavPostData = r.PostData.toLatin1();
         r.NavURL = r.BaseURL;
@@ -517,11 +518,13 @@ void Connecting::GetWebBrowserResult(int Index) {
             if (!bodyTaken && browser->BodyOuterHtml().size() > page.size())
                 page = browser->BodyOuterHtml();
         } else {
-            page = browser->BodyInnerHtml();
-            if (page.isEmpty())
-                page = browser->DocumentOuterHtml();
+            // The service's reply is read as the socket road hands it over: its bytes as they came,
+            // unpacked the one way, one character a byte. A browser's page made of it would lose its
+            // script's packing, or all but what lies inside a "body" element of its XML.
+            page = QString::fromLatin1(browser->Body());
         }
         r.Result.Response = page;
+        r.Result.ContentType = QString::fromLatin1(browser->ContentType());
         const QString status = browser->HttpStatus();
         const int statusCode = status.section(QLatin1Char(' '), 0, 0).toInt();
         r.Result.Status = statusCode;

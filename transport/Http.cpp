@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "common/Base64Coding.h"
@@ -18,7 +21,6 @@
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
-#include "transport/ZLib.h"
 
 namespace Http {
 
@@ -123,7 +125,8 @@ QString downloadFileName(const QString& url) {
     return clean.isEmpty() ? QStringLiteral("download") : clean;
 }
 
-// Writes the body whole or not at all into "Downloads"; never marks it executable.
+// Writes the body whole or not at all into "Downloads", beside any earlier file of its name (its
+// reader keeps it, KeepDownload); never marks it executable.
 void saveDownload(ConnectionRequest& request, const QByteArray& body) {
     QString folder;
     try {
@@ -132,7 +135,7 @@ void saveDownload(ConnectionRequest& request, const QByteArray& body) {
         setError(request, ErrorFileAccess, error.Description);
         return;
     }
-    const QString path = folder + '/' + downloadFileName(request.URL);
+    const QString path = folder + '/' + downloadFileName(request.URL) + QLatin1String(PartialDownload);
     QString error;
     if (!WholeFile::Write(path, body, error)) {
         setError(request, ErrorFileAccess, error);
@@ -355,8 +358,9 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     lines << "Host: " + hostLine;
     // The end of the response is the closed connection, so it is never kept alive.
     lines << "Connection: close";
+    // Only the codings the one unpacking reads: a body packed otherwise would be read packed.
     if (request.AcceptGzip)
-        lines << "Accept-Encoding: gzip, compress";
+        lines << QStringLiteral("Accept-Encoding: ") + QString::fromLatin1(PackedBody::AcceptedCodings);
     lines << "Expires: Mon, 26 Jul 1997 05:00:00 GMT";
     lines << "Last-Modified: " + QLocale().toString(now, "ddd, dd MMM yyyy HH:mm:ss") + " GMT";
     lines << "Cache-Control: no-cache, no-store, must-revalidate";
@@ -503,21 +507,19 @@ bool GetWinsockResult(ConnectionRequest& request) {
         const bool toBeSaved =
             request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
             (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/"));
-        if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip") {
-            try {
-                // A file saved (the program's update) may be as large as a body may be; a page or a
-                // reply is read whole into the program's texts and documents.
-                body =
-                    ZLib::GunzipString(body, toBeSaved ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
-            } catch (const ZLib::Error& error) {
-                // A body that could not be unpacked whole is a response that did not come whole:
-                // nothing of it is read. The record says why, unless the server's status or the cut
-                // says what failed before.
-                body.clear();
-                result.Incomplete = true;
-                if (IsSuccess(status) && result.ErrorText.isEmpty())
-                    result.ErrorText = UnpackingFailure(error.number() == ZLib::ErrorPastBound);
-            }
+        // Read as the browser road reads it: the one unpacking, whatever the coding's spelling. A file
+        // saved (the program's update) may be as large as a body may be; a page or a reply is read
+        // whole into the program's texts and documents.
+        const PackedBody::Unpacked unpacked =
+            PackedBody::Unpack(body, GetHeaderValue(result.ResponseHeaders, "Content-Encoding").toLatin1(),
+                               toBeSaved ? qsizetype(MaxBodySize) : PackedBody::MaxUnpackedSize);
+        if (unpacked != PackedBody::Unpacked::Whole) {
+            // A body that could not be unpacked whole is a response that did not come whole: nothing
+            // of it is read. The record says why, unless the server's status or the cut says what
+            // failed before.
+            result.Incomplete = true;
+            if (IsSuccess(status) && result.ErrorText.isEmpty())
+                result.ErrorText = UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);
         }
         result.Response = byteText(body);
         if (toBeSaved && !result.Incomplete)
@@ -661,6 +663,23 @@ QString ConnErrorText(int number, const QString& description) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", "ConnError")
         .replace("{v1}", QString::number(number))
         .replace("{v2}", description);
+}
+
+QString KeepDownload(const QString& partFile, QString& error) {
+    error.clear();
+    const QLatin1String partial(PartialDownload);
+    if (!partFile.endsWith(partial)) {
+        error = ConnErrorText(ErrorFileAccess, partFile);
+        return {};
+    }
+    const QString path = partFile.chopped(partial.size());
+    // Renamed over an earlier file of that name at once: it is there whole, old or new.
+    if (std::rename(QFile::encodeName(partFile).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = ConnErrorText(ErrorFileAccess, qt_error_string(errno));
+        return {};
+    }
+    WholeFile::SyncFolder(path);
+    return path;
 }
 
 void MarkIncomplete(ConnectionRequest& request, TransportError error) {

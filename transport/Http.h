@@ -102,6 +102,15 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
 // The localized connection error text ("ConnError") with the error's number and description.
 QString ConnErrorText(int number, const QString& description);
 
+// A download (a record's SaveToFile) is saved under its own name with this after it
+// (ConnectionResult::FileName): an earlier file of its own name stays as it was until its reader has
+// found the download as offered and keeps it (KeepDownload).
+inline constexpr char PartialDownload[] = ".part";
+// Puts the download saved as `partFile` in place under its own name, replacing an earlier file of
+// that name. Where it lies now; empty when it could not be moved, with why in `error` (as the
+// transport tells a download it could not write) and the download left where it was.
+QString KeepDownload(const QString& partFile, QString& error);
+
 // A body that came packed and could not be unpacked whole, as both roads of the transport tell it
 // (a connection error text): it unpacks past PackedBody::MaxUnpackedSize (`pastBound`), or its
 // packed data end early or are damaged. Such a response did not come whole.

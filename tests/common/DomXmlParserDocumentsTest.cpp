@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -26,6 +28,43 @@
 #include <thread>
 
 using namespace DOM_XML_parser;
+
+// The sanitizer build: g++ says so by __SANITIZE_ADDRESS__, clang by __has_feature. Its allocator
+// is its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define DOM_XML_TEST_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOM_XML_TEST_SANITIZED
+#endif
+#endif
+
+// The allocator of this test program, which fails the allocation a test asks it to, as it fails
+// where memory runs out: with `left` above 0, the allocation that counts it down to 0 throws
+// (`left` is then below 0).
+namespace FailingAllocation {
+inline std::atomic<long> left{0};
+} // namespace FailingAllocation
+
+#ifndef DOM_XML_TEST_SANITIZED
+void* operator new(std::size_t size) {
+    if (FailingAllocation::left.load(std::memory_order_relaxed) > 0 && --FailingAllocation::left == 0) {
+        FailingAllocation::left = -1;
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#endif
 
 namespace {
 
@@ -530,6 +569,54 @@ TEST_F(DomXmlDocuments, AnAllocationThatFailsDuringTheParseRefusesTheDocument) {
         EXPECT_EQ(LoadXMLFile(path, doc), QString());
         EXPECT_EQ(doc.documentElement().childNodes().size(), 20000);
     }
+}
+
+// A text (a reply) the computer has no memory left to build is refused as a file is: in the
+// member's language, as one past a bound, with nothing of the half-built document kept; the next
+// load works. The allocator refuses an allocation of Qt's DOM halfway through the parse, as it does
+// where memory runs out (in a child, which the half-built document goes with).
+TEST_F(DomXmlDocuments, ATextTheMemoryCannotHoldIsRefusedLikeOnePastABound) {
+#ifdef DOM_XML_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizer's allocator stands in for the one this test fails";
+#endif
+    QByteArray content = "<?xml version=\"1.0\"?><treva><header/><body>";
+    for (int i = 0; i < 20000; ++i)
+        content += "<question id=\"" + QByteArray::number(i) + "\"><term>Kupplung</term></question>";
+    content += "</body></treva>";
+    const struct {
+        int language;
+        const char* text;
+    } languages[] = {
+        {0, "XML error: the document is too large for the memory this computer has left"},
+        {1, "XML error: das Dokument ist zu groß für den Speicher, der diesem Computer noch bleibt"},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        TextElements::SetCurrentMenuLanguage(language.language);
+        (void)TextElements::GetText(language.language, q("Miscellaneous"), q("XmlTooLargeToHold"));
+        const std::optional<QByteArray> refused = InChild(
+            [&content] {
+                QString text = QString::fromLatin1(content);
+                QDomDocument doc = CreateXMLDocument(q("old"));
+                bool pastBound = false;
+                // The document takes some 60,000 allocations.
+                FailingAllocation::left = 30000;
+                const QString error = LoadXMLString(text, doc, &pastBound);
+                const bool failed = FailingAllocation::left < 0;
+                FailingAllocation::left = 0;
+                return (error + '\n' + (pastBound ? "past" : "not past") +
+                        (doc.isNull() ? " null" : " kept") + (failed ? " failed" : " not failed"))
+                    .toUtf8();
+            },
+            int(20000 * SanitizerSlowdown));
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, (q(language.text) + "\npast null failed").toUtf8());
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    QString text = QString::fromLatin1(content);
+    QDomDocument doc;
+    EXPECT_EQ(LoadXMLString(text, doc), QString());
+    EXPECT_EQ(doc.documentElement().firstChildElement("body").childNodes().size(), 20000);
 }
 
 // A member's own archive of 55,000 questions, 59 MB as the program writes it, is far within the

@@ -200,10 +200,11 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
 // of empty elements, or of elements with as many attributes as they may carry, which Qt's DOM would read into
 // hundreds of megabytes for seconds and then give its one row, gives nothing, sent as it is or packed, and
 // the scraper tells the bound's reason; a page packed into kilobytes that unpacks to megabytes beyond what a
-// page may need is not unpacked, and the transport says why. The real page, and that page grown to a megabyte
-// of rows, give their rows. Each response is read by the transport and scraped in a process of its own,
-// stopped after some seconds of CPU time that no right reading comes near: a reading without its bounds fails
-// then, instead of building gigabytes for a minute.
+// page may need is not unpacked, and the transport says why. A page whose nodes lie past the bound outside
+// its table alone gives nothing either: it is counted before it is cut. The real page, and that page grown to
+// a megabyte of rows, give their rows. Each response is read by the transport and scraped in a process of its
+// own, stopped after some seconds of CPU time that no right reading comes near: a reading without its bounds
+// fails then, instead of building gigabytes for a minute.
 TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGivesNothing) {
     const auto page = [](const QByteArray& rows) {
         return "<html><body><b>Results:</b> 1<table border=0>" + rows + "</table></body></html>";
@@ -220,6 +221,10 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGiv
     ASSERT_LT(bomb.size(), Http::MaxBodySize);
     const QByteArray real = LookupFixtures::Page("dictionary-ectaco.html");
     const QByteArray grown = page(row.repeated(1024 * 1024 / row.size()));
+    // Its one row in the table, and more nodes than a page may hold before it: the cut would leave
+    // a small table, but the page is counted before it is cut and converted, which copy it whole.
+    const QByteArray around = "<html><body>" + QByteArray("<br>").repeated(DOM_XML_parser::MaxNodes) +
+                              "<b>Results:</b> 1<table border=0>" + row + "</table></body></html>";
     const struct {
         const char* name;
         QByteArray body;
@@ -228,6 +233,7 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfElementsOrAttributesGiv
         QString unread;     // what the transport says of a body it did not read
         bool refused;       // the scraper tells why the page gave nothing
     } cases[] = {
+        {"nodes past the bound outside its table alone", around, false, 0, {}, true},
         {"8 MB of empty elements", empty, false, 0, {}, true},
         {"8 MB of empty elements, packed", empty, true, 0, {}, true},
         {"8 MB of attributes", attributes, false, 0, {}, true},

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -141,6 +142,78 @@ TEST_F(LocalArchivesTest, CharactersNoXmlTextHoldsComeBackAsTheyWere) {
                                           QString("utf-16")),
                       scraped)
                 << field;
+    }
+}
+
+// An archive is written as large as the load of a file needs for the nodes it holds, in whatever
+// of the densest forms the writer spells them: empty elements of one letter, empty attributes (two
+// nodes each), comments and instructions; past a reply's bound of nodes each such file loads again
+// whole. Where the writer spells them in fewer bytes than a file may hold them in, the same text
+// without the blanks after its root is refused: the bound of a file stays as it was.
+TEST_F(LocalArchivesTest, AnArchiveOfNodesAsDenseAsItsWriterSpellsThemLoadsAgain) {
+    constexpr qsizetype count = DOM_XML_parser::MaxNodes + 1000;
+    const struct {
+        const char* kind;
+        bool denser; // spelt in fewer bytes than a file holds a node in
+        std::function<void(QDomDocument&, QDomElement&)> add; // `count` nodes into the body
+    } kinds[] = {
+        {"empty elements", true,
+         [](QDomDocument& doc, QDomElement& body) {
+             for (qsizetype n = 0; n < count; ++n)
+                 body.appendChild(doc.createElement("a"));
+         }},
+        {"empty attributes", true,
+         [](QDomDocument& doc, QDomElement& body) {
+             for (qsizetype n = 0; n < count;) {
+                 QDomElement element = doc.createElement("a");
+                 ++n;
+                 for (int k = 0; k < DOM_XML_parser::MaxAttributes && n < count; ++k, n += 2)
+                     element.setAttribute(QString(QChar(u'a' + k % 26)) +
+                                              (k < 26 ? QString() : QString::number(k)),
+                                          QString());
+                 body.appendChild(element);
+             }
+         }},
+        {"comments", false,
+         [](QDomDocument& doc, QDomElement& body) {
+             for (qsizetype n = 0; n < count; ++n)
+                 body.appendChild(doc.createComment(QString()));
+         }},
+        {"instructions", true,
+         [](QDomDocument& doc, QDomElement& body) {
+             for (qsizetype n = 0; n < count; ++n)
+                 body.appendChild(doc.createProcessingInstruction("a", QString()));
+         }},
+    };
+    const QString path = Directories::GetDatabasePath("MyQuestions.xml");
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        qsizetype nodes = 0;
+        {
+            QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+            QDomElement body = DOM_XML_parser::CreateXMLPath(doc, doc.documentElement(), "body");
+            kind.add(doc, body);
+            nodes = body.childNodes().size();
+            QString error;
+            ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
+        }
+        QDomDocument loaded;
+        EXPECT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), QString());
+        EXPECT_EQ(DOM_XML_parser::GetXMLNode(loaded.documentElement(), "body").childNodes().size(), nodes);
+        loaded = QDomDocument();
+
+        const QByteArray written = ReadAll(path);
+        if (!kind.denser) {
+            // Nothing but the writer's own line break after the root.
+            EXPECT_LE(written.size(), written.trimmed().size() + 1);
+            continue;
+        }
+        QFile dense(path);
+        ASSERT_TRUE(dense.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(dense.write(written.trimmed()), written.trimmed().size());
+        dense.close();
+        const QString refused = DOM_XML_parser::LoadXMLFile(path, loaded);
+        EXPECT_TRUE(refused.startsWith("XML error: the document holds more than")) << refused.toStdString();
     }
 }
 

@@ -7,20 +7,25 @@
 #include "platform/OnlineState.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -56,6 +61,12 @@ QString Failed(const QString& missing) {
 
 QString TooLong(const QString& surplus) {
     return ModalAnswer::asShown(English("DownloadInstTooLong").replace("{v1}", surplus));
+}
+
+// The box of a download the transport brought no file of, with its cause, in `language`.
+QString Caused(const QString& cause, int language = 0) {
+    return ModalAnswer::asShown(
+        TextElements::GetText(language, "Dialog_MorvTreva", "DownloadInstCause").replace("{v1}", cause));
 }
 
 QString RedirectRefused(const QString& url) {
@@ -115,14 +126,26 @@ protected:
         QString title;
         QString text;
     };
-    Run launch(QString url, qint32 size, QMessageBox::StandardButton button = QMessageBox::Ok) {
+    // With `escapeOnceAsked`, the member presses Esc in the transport dialog once the server holds
+    // the request.
+    Run launch(QString url, qint32 size, QMessageBox::StandardButton button = QMessageBox::Ok,
+               const QString& grabAs = {}, bool escapeOnceAsked = false) {
         Run run;
         const ArrangedAnswer arranged;
         QTimer poll;
         poll.setInterval(10);
         QPointer<QMessageBox> answered;
+        const qsizetype asked = server.requests().size();
+        bool escaped = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* modal = QApplication::activeModalWidget();
+            if (escapeOnceAsked && !escaped && modal && modal->objectName() == "Connecting" &&
+                server.requests().size() > asked) {
+                escaped = true;
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box || !box->isVisible() || box == answered)
                 return;
             answered = box;
@@ -132,9 +155,11 @@ protected:
                 return;
             }
             run.asked = true;
+            if (whenAsked)
+                whenAsked();
             run.title = box->windowTitle();
             run.text = box->text();
-            Grab(box, "UpdateDownload-" + QUrl(url).fileName());
+            Grab(box, grabAs.isEmpty() ? "UpdateDownload-" + QUrl(url).fileName() : grabAs);
             ModalAnswer::clickButton(box, button);
         });
         poll.start();
@@ -148,8 +173,9 @@ protected:
     LoopbackHttpServer server;
     QList<QUrl> opened;
 
-private:
     std::optional<TrustedTestCertificate> trust;
+    // Runs when the download's box has come, before it is looked at.
+    std::function<void()> whenAsked;
 };
 
 TEST_F(ProgramUpdateTest, ACompleteFileIsKeptNotStartedAndItsFolderShown) {
@@ -182,7 +208,8 @@ TEST_F(ProgramUpdateTest, AFileCutShortIsNotKeptAndTheBrowserIsOffered) {
 
     const Run refused = launch(server.origin() + "/setup.exe", 1000, QMessageBox::No);
     EXPECT_FALSE(refused.result);
-    EXPECT_EQ(refused.text, Failed("1 000"));
+    // Told by the transport's cause, not as bytes missing.
+    EXPECT_EQ(refused.text, Caused(Http::ConnErrorText(12030, Http::StatusText("ErrClosedEarly"))));
     EXPECT_EQ(refused.title, "Question");
     EXPECT_EQ(downloads(), QStringList());
     EXPECT_TRUE(opened.isEmpty());
@@ -227,9 +254,13 @@ TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
         {"no length announced, longer than offered", WithoutLength(installer()), 500, TooLong("500"), true},
         {"no length announced and no size offered", WithoutLength(installer()), 0,
          ModalAnswer::asShown(English("DownloadInstNoLength")), true},
-        {"sent as text: no file at all, the whole size missing", installer("text/plain"), 1000,
-         Failed("1 000"), false},
+        {"sent as text: no file at all", installer("text/plain"), 1000,
+         Caused(English("DownloadInstNotAFile").replace("{v1}", "text/plain")), false},
     };
+    // An earlier whole file of that name, which no download of another size takes away.
+    const QByteArray earlier(2000, 'e');
+    ASSERT_TRUE(QDir().mkpath(programDir() + "/Downloads"));
+    writeFile(programDir() + "/Downloads/setup.exe", earlier);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("/setup.exe", c.response);
@@ -237,8 +268,93 @@ TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
         EXPECT_FALSE(run.result);
         EXPECT_EQ(run.text, c.message);
         EXPECT_EQ(!ConnectionRequests()[1].Result.FileName.isEmpty(), c.saved);
-        EXPECT_EQ(downloads(), QStringList());
+        EXPECT_EQ(downloads(), QStringList{"setup.exe"});
+        EXPECT_EQ(readFile(programDir() + "/Downloads/setup.exe"), earlier);
     }
+}
+
+// A download the transport brought no file of is told by its cause, in the transport's own words
+// and the member's language, never as bytes missing: a certificate no known authority issued, a
+// proxy that cannot be reached, a disk that takes no more, a body past what a download may be, an
+// error page, the member's Esc; a page a server sends in place of the file is told as such. An
+// earlier whole file of that name stays as it was, and nothing of the failed download stays beside
+// it.
+TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) {
+    LoopbackHttpServer::Response tooLarge;
+    tooLarge.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                   QByteArray::number(Http::MaxBodySize + 1) + "\r\n\r\n" + Installer;
+    LoopbackHttpServer::Response notFound = LoopbackHttpServer::text("<html><body>Not here</body></html>");
+    notFound.status = 404;
+    LoopbackHttpServer::Response held = installer();
+    held.hang = true;
+    enum Cause { Untrusted, Proxy, FullDisk, TooLarge, ErrorPage, Escape, NotAFile };
+    const struct {
+        const char* what;
+        Cause cause;
+        LoopbackHttpServer::Response response;
+        const char* key;        // the words for it ("Dialog_Connect"; "Dialog_MorvTreva" for NotAFile)
+        QByteArray systemWords; // else the system's
+    } cases[] = {
+        {"an untrusted certificate", Untrusted, installer(), "ErrCertUntrusted", {}},
+        {"a proxy that cannot be reached", Proxy, installer(), nullptr, "12186"},
+        {"a full disk", FullDisk, installer(), nullptr, qt_error_string(EFBIG).toUtf8()},
+        {"a body past 64 MiB", TooLarge, tooLarge, "ErrResponseTooLarge", {}},
+        {"an error page", ErrorPage, notFound, "StatusInsteadOfPage", {}},
+        {"the member's Esc", Escape, held, "ErrCancelled", {}},
+        {"a page in place of the file", NotAFile, installer("text/html"), "DownloadInstNotAFile", {}},
+    };
+    const QByteArray earlier(2000, 'e');
+    ASSERT_TRUE(QDir().mkpath(programDir() + "/Downloads"));
+    writeFile(programDir() + "/Downloads/setup.exe", earlier);
+    for (const int language : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (language == 1 ? ", German" : ", English"));
+            TextElements::SetCurrentMenuLanguage(language);
+            server.route("/setup.exe", c.response);
+            if (c.cause == Untrusted)
+                trust.reset();
+            EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", c.cause == Proxy ? "True" : "False"));
+            EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1"));
+            EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort",
+                                               QString::number(LoopbackHttpServer::refusedPort())));
+            const qsizetype before = server.requests().size();
+            // The installer is 1,000 bytes; the disk takes 600 of them until the box has come.
+            std::optional<FileSizeLimit> fullDisk;
+            if (c.cause == FullDisk)
+                fullDisk.emplace(600);
+            whenAsked = [&fullDisk] { fullDisk.reset(); };
+            const Run run = launch(server.origin() + "/setup.exe", 1000, QMessageBox::No,
+                                   QString("UpdateDownloadCause-%1").arg(int(c.cause)), c.cause == Escape);
+            whenAsked = {};
+            if (c.cause == Untrusted)
+                trust.emplace();
+
+            EXPECT_FALSE(run.result);
+            EXPECT_EQ(run.title, TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
+            const QString cause =
+                c.cause == NotAFile
+                    ? TextElements::GetText(language, "Dialog_MorvTreva", c.key).replace("{v1}", "text/html")
+                    : ConnectionRequests()[1].Result.ErrorText;
+            EXPECT_EQ(run.text, Caused(cause, language));
+            if (c.key != nullptr) {
+                const QString words =
+                    TextElements::GetText(language, c.cause == NotAFile ? "Dialog_MorvTreva" : "Dialog_Connect", c.key);
+                EXPECT_TRUE(cause.contains(words.left(words.indexOf("{v1}")))) << cause.toStdString();
+            } else {
+                EXPECT_TRUE(cause.contains(QString::fromUtf8(c.systemWords))) << cause.toStdString();
+            }
+            // The request went out where the cause lies beyond the connection.
+            EXPECT_EQ(server.requests().size() - before, c.cause == Untrusted || c.cause == Proxy ? 0 : 1);
+            EXPECT_EQ(downloads(), QStringList{"setup.exe"});
+            EXPECT_EQ(readFile(programDir() + "/Downloads/setup.exe"), earlier);
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    // Whole and as offered, it takes the name.
+    server.route("/setup.exe", installer());
+    EXPECT_TRUE(launch(server.origin() + "/setup.exe", 1000).result);
+    EXPECT_EQ(downloads(), QStringList{"setup.exe"});
+    EXPECT_EQ(readFile(programDir() + "/Downloads/setup.exe"), Installer);
 }
 
 TEST_F(ProgramUpdateTest, AddressesOutsideTheServicesSecureSitesAreNeitherFetchedNorHandedOn) {
@@ -377,7 +493,7 @@ TEST_F(ProgramUpdateTest, ATimeOutIsToldInTheDownloadsOneBoxAndAWholeFileOnAnOpe
     const Run failed = launch(server.origin() + "/stalled.exe", 1000, QMessageBox::No);
     EXPECT_FALSE(failed.result);
     EXPECT_EQ(failed.text, ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "TimeOut")) +
-                               "\n\n" + Failed("1 000"));
+                               "\n\n" + Caused(Http::ConnErrorText(12002, Http::StatusText("ErrTimedOut"))));
     EXPECT_EQ(failed.title, "Question");
     EXPECT_EQ(downloads(), QStringList());
 

@@ -177,7 +177,7 @@ TEST_F(ConnectingTest, GzipBody) {
 
     EXPECT_EQ(rec(1).Result.Response, "<html>compressed page</html>");
     EXPECT_EQ(rec(1).Result.ContentType, "text/html");
-    EXPECT_EQ(server.requests().value(0).header("Accept-Encoding"), "gzip, compress");
+    EXPECT_EQ(server.requests().value(0).header("Accept-Encoding"), "gzip, deflate");
 }
 
 TEST_F(ConnectingTest, RefusedPortGivesConnectionError) {
@@ -746,7 +746,8 @@ TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
 
     EXPECT_EQ(title, "Connecting to the Internet (via Internet Explorer)");
     EXPECT_EQ(timerId, 0);
-    EXPECT_EQ(rec(1).Result.Response, "<reply>ok</reply>");
+    // The service's reply as it came, as the socket road hands it over; a page as the browser reads it.
+    EXPECT_EQ(rec(1).Result.Response, "<html><body><reply>ok</reply></body></html>");
     EXPECT_EQ(rec(2).Result.Response, "<html><head></head><body>page</body></html>");
     EXPECT_EQ(server.requests().size(), 2);
 }
@@ -947,22 +948,19 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
         const char* what;
         LoopbackHttpServer::Response response;
         const char* told; // what the record says; none for a whole body
-        bool browserOnly;
     } cases[] = {
-        {"whole, without a length", closeDelimited(packed, "gzip"), nullptr, false},
-        {"cut halfway, without a length", cut, "not whole", false},
-        {"damaged", closeDelimited(damaged, "gzip"), "not whole", false},
-        {"past the bound", closeDelimited(pastBound, "gzip"), "past the bound", false},
-        {"right at the bound", closeDelimited(atBound, "gzip"), nullptr, false},
-        {"whole, deflated", closeDelimited(qCompress(reply).mid(4), "deflate"), nullptr, true},
+        {"whole, without a length", closeDelimited(packed, "gzip"), nullptr},
+        {"cut halfway, without a length", cut, "not whole"},
+        {"damaged", closeDelimited(damaged, "gzip"), "not whole"},
+        {"past the bound", closeDelimited(pastBound, "gzip"), "past the bound"},
+        {"right at the bound", closeDelimited(atBound, "gzip"), nullptr},
+        {"whole, deflated", closeDelimited(qCompress(reply).mid(4), "deflate"), nullptr},
         {"deflated past the bound",
          closeDelimited(qCompress(QByteArray(PackedBody::MaxUnpackedSize + 1, ' ')).mid(4), "deflate"),
-         "past the bound", true},
+         "past the bound"},
     };
     for (const bool browser : {false, true}) {
         for (const auto& c : cases) {
-            if (c.browserOnly && !browser)
-                continue;
             SCOPED_TRACE(std::string(c.what) + (browser ? ", through the browser" : ", through the socket"));
             ResizeConnectionRequests(0);
             mainWindow.browserOption = browser;
@@ -980,9 +978,7 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
                 const QByteArray whole = c.response.body == atBound
                                              ? QByteArray(PackedBody::MaxUnpackedSize - 1, ' ') + "x"
                                              : reply;
-                // The socket road takes the blanks around a gzip body away, as its reading of gzip does.
-                EXPECT_TRUE(result.Response.toLatin1() == (browser ? whole : whole.trimmed()))
-                    << result.Response.size();
+                EXPECT_TRUE(result.Response.toLatin1() == whole) << result.Response.size();
             } else {
                 EXPECT_TRUE(result.Incomplete);
                 EXPECT_EQ(result.ErrorText, QString(c.told) == "not whole" ? notWhole : tooLarge);
@@ -993,6 +989,55 @@ TEST_F(BrowserFetchTest, EitherRoadTellsAPackedBodyThatCouldNotBeUnpackedWholeAs
     }
     // The browser asks only for the codings the one unpacking reads.
     EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "gzip, deflate");
+}
+
+// A content coding is read the one way on either road, whatever its spelling: its name without
+// case, "x-gzip" as gzip, "deflate" as a zlib stream or as bare deflate data. The service's reply
+// and a page alike come unpacked, and nothing is asked for that is not unpacked.
+TEST_F(BrowserFetchTest, EitherRoadReadsEachSpellingOfACodingAlike) {
+    const QByteArray page = "<html><body>" + QByteArray("Kupplungsscheibe ").repeated(200) + "</body></html>";
+    const QByteArray zlib = qCompress(page).mid(4);
+    // The zlib stream without its two header bytes and its four of checksum.
+    const QByteArray bare = zlib.mid(2).chopped(4);
+    const struct {
+        const char* coding;
+        QByteArray body;
+    } cases[] = {
+        {"GZIP", LoopbackHttpServer::gzip(page)},
+        {"x-gzip", LoopbackHttpServer::gzip(page)},
+        {"X-Gzip", LoopbackHttpServer::gzip(page)},
+        {"deflate", zlib},
+        {"deflate", bare},
+        {"DEFLATE", bare},
+    };
+    for (const bool browser : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.coding) + (c.body == bare ? ", bare" : "") +
+                         (browser ? ", through the browser" : ", through the socket"));
+            ResizeConnectionRequests(0);
+            mainWindow.browserOption = browser;
+            LoopbackHttpServer::Response packed = LoopbackHttpServer::text(c.body);
+            packed.header("Content-Encoding", c.coding);
+            server.route("/page", packed);
+            add("Morvane", url("/page")).AcceptGzip = true;
+            add("google", url("/page")).AcceptGzip = true;
+            const qsizetype before = server.requests().size();
+
+            run();
+
+            for (int i = 1; i <= 2; ++i) {
+                SCOPED_TRACE(rec(i).Name.toStdString());
+                EXPECT_EQ(rec(i).UseBrowser, browser);
+                EXPECT_EQ(rec(i).Result.ErrorText, "");
+                EXPECT_FALSE(rec(i).Result.Incomplete);
+                EXPECT_TRUE(rec(i).Result.Response.toLatin1() == page)
+                    << rec(i).Result.Response.left(40).toStdString();
+            }
+            ASSERT_EQ(server.requests().size(), before + 2);
+            for (qsizetype i = before; i < before + 2; ++i)
+                EXPECT_EQ(server.requests()[i].header("Accept-Encoding"), "gzip, deflate");
+        }
+    }
 }
 
 TEST_F(BrowserFetchTest, NoBrowserCoversTheDialog) {
@@ -1018,7 +1063,7 @@ TEST_F(BrowserFetchTest, WordreferenceIsPosted) {
         EXPECT_EQ(rec(1).NavURL, url("/translate"));
         EXPECT_EQ(rec(1).NavPostData, "w=house&dict=ende");
         EXPECT_EQ(rec(1).NavHeaders,
-                  "Content-Type: application/x-www-form-urlencoded\r\nAccept-Encoding: gzip, compress\r\n");
+                  "Content-Type: application/x-www-form-urlencoded\r\nAccept-Encoding: gzip, deflate\r\n");
         dialog.BrowserGraceMilliseconds = 0;
         dialog.exec();
     }

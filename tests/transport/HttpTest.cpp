@@ -309,7 +309,7 @@ TEST_F(HttpTest, GetThroughProxyHasExactBytes) {
               "GET http://www.example.com/search?q=a%20b HTTP/1.1\r\n"
               "Host: www.example.com\r\n"
               "Connection: close\r\n"
-              "Accept-Encoding: gzip, compress\r\n" +
+              "Accept-Encoding: gzip, deflate\r\n" +
                   commonLines + "Proxy-Authorization: Basic bWU6c2VjcmV0\r\n\r\n");
 }
 
@@ -453,7 +453,8 @@ TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
                  "Content-Type: text/html; charset=utf-8\r\n\r\n" +
                  chunked);
     EXPECT_FALSE(Http::GetWinsockResult(r));
-    EXPECT_EQ(r.Result.Response, "hello world");
+    // The blanks are the body's, as the browser road keeps them: a download loses no byte.
+    EXPECT_EQ(r.Result.Response, "  hello world  ");
     EXPECT_EQ(r.Result.ContentType, "text/html; charset=utf-8");
     EXPECT_TRUE(r.Result.ErrorText.isEmpty());
     EXPECT_FALSE(r.Result.Incomplete);
@@ -495,16 +496,19 @@ TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
     EXPECT_TRUE(file.readAll() == markup);
 }
 
-TEST_F(HttpTest, CodingValuesAreComparedExactly) {
+// The transfer coding's value is compared exactly; a content coding is read by the one unpacking,
+// whatever its spelling (ConnectingTest has them on both roads).
+TEST_F(HttpTest, TheTransferCodingIsComparedExactlyAContentCodingByItsName) {
     ConnectionRequest chunked =
         received("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
     Http::GetWinsockResult(chunked);
     EXPECT_EQ(chunked.Result.Response, "3\r\nabc\r\n0\r\n\r\n");
 
     const QByteArray gz = LoopbackHttpServer::gzip("text");
-    ConnectionRequest xgzip = received("HTTP/1.1 200 OK\r\nContent-Encoding: x-gzip\r\n\r\n" + gz);
+    ConnectionRequest xgzip = received("HTTP/1.1 200 OK\r\nContent-Encoding: X-Gzip\r\n\r\n" + gz);
     Http::GetWinsockResult(xgzip);
-    EXPECT_EQ(xgzip.Result.Response, QString::fromLatin1(gz));
+    EXPECT_EQ(xgzip.Result.Response, "text");
+    EXPECT_FALSE(xgzip.Result.Incomplete);
 }
 
 TEST_F(HttpTest, ResponseBytesComeBackExactly) {
@@ -748,11 +752,17 @@ protected:
     }
 };
 
+// Saved beside its own name, which it takes once its reader keeps it.
 TEST_F(DownloadTest, BodySavedIntoDownloadsWhenAsked) {
     const ConnectionRequest r = download("http://h/files/setup", "application/octet-stream", true);
     const QString path = programDir() + "/Downloads/setup";
-    EXPECT_EQ(r.Result.FileName, path);
+    EXPECT_EQ(r.Result.FileName, path + ".part");
     EXPECT_EQ(r.Result.ContentLengthText, "4");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    QString error = "stale";
+    EXPECT_EQ(Http::KeepDownload(r.Result.FileName, error), path);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(QFileInfo::exists(r.Result.FileName));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("MZ\x90\x00", 4));
@@ -762,8 +772,12 @@ TEST_F(DownloadTest, BodySavedIntoDownloadsWhenAsked) {
 // A download is put in place by a rename: its folder is synced once it is there, on the transport's
 // road and on the download helper's alike, so that a power cut keeps it.
 TEST_F(DownloadTest, ADownloadsFolderIsSyncedOnceItIsInPlace) {
+    FolderSyncs::Watch(programDir() + "/Downloads/setup.part");
+    const ConnectionRequest r = download("http://h/files/setup", "application/octet-stream", true);
+    EXPECT_EQ(FolderSyncs::held, QList<QByteArray>{QByteArray("MZ\x90\x00", 4)});
     FolderSyncs::Watch(programDir() + "/Downloads/setup");
-    download("http://h/files/setup", "application/octet-stream", true);
+    QString error;
+    EXPECT_EQ(Http::KeepDownload(r.Result.FileName, error), programDir() + "/Downloads/setup");
     EXPECT_EQ(FolderSyncs::held, QList<QByteArray>{QByteArray("MZ\x90\x00", 4)});
 
     LoopbackHttpServer server;
@@ -776,22 +790,32 @@ TEST_F(DownloadTest, ADownloadsFolderIsSyncedOnceItIsInPlace) {
     FolderSyncs::Watch({});
 }
 
-TEST_F(DownloadTest, AnEarlierFileIsReplacedAndNotLeftExecutable) {
+// An earlier file of the name stays as it was until the download is kept; then the download takes
+// its place, and is not left executable.
+TEST_F(DownloadTest, AnEarlierFileIsReplacedOnlyWhenKeptAndNotLeftExecutable) {
     QDir().mkpath(programDir() + "/Downloads");
     QFile old(programDir() + "/Downloads/setup.bin");
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older and longer file");
     old.close();
     old.setPermissions(old.permissions() | QFile::ExeOwner);
-    download("http://h/setup.bin", "application/x-binary", true);
+    const ConnectionRequest r = download("http://h/setup.bin", "application/x-binary", true);
+    EXPECT_EQ(QFileInfo(old.fileName()).size(), 24);
+    QString error;
+    EXPECT_EQ(Http::KeepDownload(r.Result.FileName, error), old.fileName());
     EXPECT_EQ(QFileInfo(old.fileName()).size(), 4);
     EXPECT_FALSE(QFileInfo(old.fileName()).isExecutable());
+    // What is not a download saved is kept nowhere.
+    EXPECT_EQ(Http::KeepDownload(old.fileName(), error), QString());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QFileInfo(old.fileName()).size(), 4);
 }
 
 TEST_F(DownloadTest, NothingSavedUnlessAskedOrForText) {
     EXPECT_TRUE(download("http://h/setup", "application/octet-stream", false).Result.FileName.isEmpty());
     EXPECT_TRUE(download("http://h/setup", "text/html", true).Result.FileName.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(programDir() + "/Downloads/setup"));
+    EXPECT_FALSE(QFileInfo::exists(programDir() + "/Downloads/setup.part"));
 }
 
 TEST_F(DownloadTest, FileNameIsTheBaseNameOnly) {
@@ -805,7 +829,7 @@ TEST_F(DownloadTest, FileNameIsTheBaseNameOnly) {
     };
     for (const auto& [url, name] : cases) {
         const ConnectionRequest r = download(url, "application/octet-stream", true);
-        EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/" + name) << url;
+        EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/" + name + ".part") << url;
     }
 }
 
