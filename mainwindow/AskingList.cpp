@@ -147,12 +147,9 @@ std::optional<int> TrevaMain::MoveChosenToArchive() {
                 ArchiveLists::MarkOnItsWayToArchive(listed, false);
         }))
         return std::nullopt;
-    int lastPosition = -1;
     for (const auto& [row, listed] : chosen)
-        lastPosition = MoveListedToArchive(row, listed);
+        MoveListedToArchive(row, listed);
     SaveForAction(QStringLiteral("MyQuestions.xml"));
-    if (lastPosition >= 0)
-        ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
     return chosen.constLast().first;
 }
 
@@ -164,7 +161,7 @@ void TrevaMain::NumberForTheArchive(QDomElement listed) {
                                     QString::number(NextSearchID()));
 }
 
-int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
+void TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
     // The mark is the list's file's own: the archive takes the question without it.
     ArchiveLists::MarkOnItsWayToArchive(listed, false);
     NumberForTheArchive(listed);
@@ -184,10 +181,14 @@ int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
     QDomNode list = listed.parentNode();
     list.removeChild(listed);
     delete ListBox_Questions->takeTopLevelItem(row);
-    if (!filed.Added)
-        delete ListBox_MyQuestions->takeTopLevelItem(filed.Position);
-    DisplayXMLMyQuestions(filed.Position, 0);
-    return filed.Position;
+    // The archive's list takes a row for a question it did not hold, and shows anew the one that
+    // took in the list's copy: which of its rows are chosen stays as the member left it.
+    if (filed.Added) {
+        DisplayXMLMyQuestions(filed.Position, 0);
+    } else {
+        ShowQuestionRowsAgain(filed.Entry);
+        ShowQuestionViewsAgain(filed.Entry);
+    }
 }
 
 void TrevaMain::FinishMovesToArchive() {
@@ -195,13 +196,15 @@ void TrevaMain::FinishMovesToArchive() {
     if (MyQuestionsNode.isNull() || StartUpArchives::Held(QStringLiteral("MyQuestions.xml")))
         return;
     const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
-    int lastPosition = -1;
-    for (qsizetype row = listed.size() - 1; row >= 0; --row)
-        if (ArchiveLists::OnItsWayToArchive(listed[row]))
-            lastPosition = MoveListedToArchive(int(row), listed[row]);
-    if (lastPosition < 0)
+    bool moved = false;
+    for (qsizetype row = listed.size() - 1; row >= 0; --row) {
+        if (!ArchiveLists::OnItsWayToArchive(listed[row]))
+            continue;
+        MoveListedToArchive(int(row), listed[row]);
+        moved = true;
+    }
+    if (!moved)
         return;
     // The list's file holds them marked already.
     SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
-    ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
 }
