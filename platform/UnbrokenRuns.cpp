@@ -528,8 +528,7 @@ template <typename Box> void setWithinBounds(Box* box, const QString& text) {
     WholeTextHolder* holder =
         shown != text ? new WholeTextHolder(box, text, shown, std::move(part)) : nullptr;
     box->setPlainText(shown);
-    // A reader of the change may have given the box another text meanwhile, which the holder left.
-    if (holder != nullptr && holder->parent() == box)
+    if (holder != nullptr)
         holder->Watch(box);
 }
 
@@ -565,7 +564,7 @@ void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
         shown != text ? new WholeTextHolder(box, text, shown, std::move(part)) : nullptr;
     box->setText(shown);
     box->setCursorPosition(0);
-    if (holder != nullptr && holder->parent() == box)
+    if (holder != nullptr)
         holder->Watch(box);
 }
 
