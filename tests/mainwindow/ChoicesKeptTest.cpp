@@ -231,13 +231,16 @@ TEST_P(ViewToggledTwice, KeepsTheResultChosenForDelete) {
 
     for (int toggle = 0; toggle < 2; ++toggle)
         QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
-    ASSERT_TRUE(w.ListBox_InternetQuesToAns->isVisible());
+    ASSERT_TRUE(w.MultiPage_ResultsQuesToAns->isVisible());
     EXPECT_EQ(w.MultiPage_ResultsQuesToAns->currentIndex(), resultsPage);
     EXPECT_EQ(w.MultiPage_SearchResultsQuesToAns->currentIndex(), dictionaryPage);
+    Grab(&w, QString("answering-view-toggled-twice-%1").arg(choice.name));
+    // Where the window showed other pages, the member brings the hits to the front again.
+    ClickTabOf(w.MultiPage_ResultsQuesToAns, w.ListBox_InternetQuesToAns);
+    ClickTabOf(w.MultiPage_SearchResultsQuesToAns, w.ListBox_InternetQuesToAns);
     EXPECT_EQ(ListRows::SelectedRows(w.ListBox_InternetQuesToAns),
               choice.unchosen ? QList<int>() : QList<int>{2});
     EXPECT_EQ(ListRows::ListIndex(w.ListBox_InternetQuesToAns), 2);
-    Grab(&w, QString("answering-view-toggled-twice-%1").arg(choice.name));
 
     QTest::mouseClick(w.CommandButton_DeleteInternetQuesToAns, Qt::LeftButton);
     EXPECT_EQ(HitSources(w.ActiveQuestionToAnswerNode),
