@@ -147,9 +147,12 @@ std::optional<int> TrevaMain::MoveChosenToArchive() {
                 ArchiveLists::MarkOnItsWayToArchive(listed, false);
         }))
         return std::nullopt;
+    int lastPosition = -1;
     for (const auto& [row, listed] : chosen)
-        MoveListedToArchive(row, listed);
+        lastPosition = MoveListedToArchive(row, listed);
     SaveForAction(QStringLiteral("MyQuestions.xml"));
+    if (lastPosition >= 0)
+        ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
     return chosen.constLast().first;
 }
 
@@ -161,7 +164,7 @@ void TrevaMain::NumberForTheArchive(QDomElement listed) {
                                     QString::number(NextSearchID()));
 }
 
-void TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
+int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
     // The mark is the list's file's own: the archive takes the question without it.
     ArchiveLists::MarkOnItsWayToArchive(listed, false);
     NumberForTheArchive(listed);
@@ -189,6 +192,7 @@ void TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
         ShowQuestionRowsAgain(filed.Entry);
         ShowQuestionViewsAgain(filed.Entry);
     }
+    return filed.Position;
 }
 
 void TrevaMain::FinishMovesToArchive() {
@@ -196,15 +200,13 @@ void TrevaMain::FinishMovesToArchive() {
     if (MyQuestionsNode.isNull() || StartUpArchives::Held(QStringLiteral("MyQuestions.xml")))
         return;
     const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
-    bool moved = false;
-    for (qsizetype row = listed.size() - 1; row >= 0; --row) {
-        if (!ArchiveLists::OnItsWayToArchive(listed[row]))
-            continue;
-        MoveListedToArchive(int(row), listed[row]);
-        moved = true;
-    }
-    if (!moved)
+    int lastPosition = -1;
+    for (qsizetype row = listed.size() - 1; row >= 0; --row)
+        if (ArchiveLists::OnItsWayToArchive(listed[row]))
+            lastPosition = MoveListedToArchive(int(row), listed[row]);
+    if (lastPosition < 0)
         return;
     // The list's file holds them marked already.
     SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
 }

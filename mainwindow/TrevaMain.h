@@ -1185,7 +1185,8 @@ private:
     void NumberForTheArchive(QDomElement listed);
     // Files the question `listed` of the list's row `row` in the archive and takes it and its row
     // from the list; its file keeps it, marked as on its way, until the archive's file holds it.
-    void MoveListedToArchive(int row, QDomElement listed);
+    // Returns its position in the archive.
+    int MoveListedToArchive(int row, QDomElement listed);
     // A move to the archive that a crash cut short between its writes is finished: every question
     // the list's file holds marked as on its way is filed, and leaves the list.
     void FinishMovesToArchive();
