@@ -592,10 +592,10 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         return QuestionElement::ReadText(question, QString::fromLatin1(name), question);
     };
 
-    // The boxes take the question's lock before its texts: a box filled while the question shown
-    // before still locks it holds the text whole all the same, and gives it back whole as it
-    // becomes editable. The term's placeholder goes only into a box that the question shown
-    // before left editable.
+    // The boxes take the question's lock before its texts: a box the member may edit is given its
+    // text whole, a locked one shows a line of it and keeps it whole beside it, where the entry
+    // reads it. The term's placeholder goes only into a box that the question shown before left
+    // editable.
     const bool termTypable = !IsLocked(TextBox_TermAsked);
     switch (QuestionEntry::LockState(question)) {
     case QuestionEntry::Lock::Service:
