@@ -187,8 +187,9 @@ TEST_P(TermRoads, StoreAndSendTheWholeTerm) {
     scenario.edit(w);
     ASSERT_TRUE(w.CommandButton_SaveChanges->isVisible());
     // A box the member may edit holds the term whole from the moment it shows it.
-    if (!w.TextBox_TermAsked->isReadOnly())
+    if (!w.TextBox_TermAsked->isReadOnly()) {
         EXPECT_TRUE(w.TextBox_TermAsked->text() == term) << w.TextBox_TermAsked->text().size();
+    }
     Grab(&w, QString("entry-long-term-%1").arg(scenario.name));
 
     ModalWindows windows;
