@@ -1,7 +1,15 @@
 #include "common/NamedControl.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
+
+#include <limits>
+
+void TakeWholeLines(QWidget* control) {
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setMaxLength(std::numeric_limits<int>::max());
+}
 
 QTreeWidget* NamedListBox(QWidget* parent, const char* name, int columns) {
     auto* list = NamedControl<QTreeWidget>(parent, name);

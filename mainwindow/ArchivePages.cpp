@@ -195,12 +195,14 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
         }
     }
 
-    if (List->topLevelItemCount() == 0)
+    // A row listed into the list chooses nothing: the rows the member chose stay chosen, and the
+    // row he stands on stays current.
+    if (List->topLevelItemCount() == 0 || !wholeList)
         return;
-    if (wholeList && !first)
-        chosen.Restore(List);
+    if (first)
+        ListRows::MakeCurrentAnew(List, 0);
     else
-        ListRows::MakeCurrentAnew(List, Position < 0 ? 0 : Position);
+        chosen.Restore(List);
 }
 
 void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {

@@ -187,9 +187,14 @@ int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
     QDomNode list = listed.parentNode();
     list.removeChild(listed);
     delete ListBox_Questions->takeTopLevelItem(row);
-    if (!filed.Added)
-        delete ListBox_MyQuestions->takeTopLevelItem(filed.Position);
-    DisplayXMLMyQuestions(filed.Position, 0);
+    // The archive's list takes a row for a question it did not hold, and shows anew the one that
+    // took in the list's copy: which of its rows are chosen stays as the member left it.
+    if (filed.Added) {
+        DisplayXMLMyQuestions(filed.Position, 0);
+    } else {
+        ShowQuestionRowsAgain(filed.Entry);
+        ShowQuestionViewsAgain(filed.Entry);
+    }
     return filed.Position;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/FormDesign.h"
 
 #include "common/ListChoice.h"
+#include "common/NamedControl.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -119,6 +120,7 @@ int FormDesign::Pixels(double points) const {
 void FormDesign::Place(QWidget* control, const QString& name, double left, double top, double width,
                        double height) const {
     control->setObjectName(name);
+    TakeWholeLines(control);
     control->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
 }
 

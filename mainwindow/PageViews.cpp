@@ -211,13 +211,14 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
 }
 
 void TrevaMain::DrawPage(QuestionPage which, const QDomElement& question, const std::function<void()>& draw) {
+    const PageChoice choice = ChoiceOf(which, question);
     DrawnQuestion& drawn = DrawnOn(which);
-    const bool again = !question.isNull() && question == drawn.question;
-    const PageChoice choice = again ? ChoiceOf(which) : PageChoice();
-    drawn = {question, ClassicView(which)};
+    const bool classic = ClassicView(which);
+    // The classic view draws no results: the result lists keep what they showed.
+    drawn = {question, classic, classic ? drawn.results : question};
     draw();
-    if (again)
-        ShowChoiceAgain(which, choice);
+    // A first showing has nothing chosen to give back.
+    ShowChoiceAgain(which, choice);
 }
 
 bool TrevaMain::ClassicView(QuestionPage which) const {
@@ -326,15 +327,26 @@ void ChooseNone(QTreeWidget* list) {
 
 } // namespace
 
-TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
+TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which, const QDomElement& question) {
+    const DrawnQuestion& drawn = DrawnOn(which);
+    if (question.isNull() || question != drawn.question)
+        return {};
     const QuestionPageParts page = PartsOf(which);
-    // The classic view lists the reviews of its answer and no results.
-    if (DrawnOn(which).classic)
-        return {{ListBox_Answers, AnswerNodes}, {ListBox_Votes, VoteNodes}, {}};
-    return {{page.Answers, page.AnswerNodes},
-            {},
+    PageChoice choice;
+    // The answer as the view drawn last lists it; the classic view lists the reviews of its answer.
+    if (drawn.classic) {
+        choice.answer = {ListBox_Answers, AnswerNodes};
+        choice.review = {ListBox_Votes, VoteNodes};
+    } else {
+        choice.answer = {page.Answers, page.AnswerNodes};
+    }
+    // The result rows and pages he chose since the results of this question were listed, whichever
+    // view was drawn since.
+    if (drawn.results == question)
+        choice.results =
             Miscelleanous::ResultsChoice({page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
-                                         {page.Results, page.SearchResults, page.InternetSearchResults})};
+                                         {page.Results, page.SearchResults, page.InternetSearchResults});
+    return choice;
 }
 
 void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {

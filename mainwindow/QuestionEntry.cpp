@@ -58,21 +58,6 @@ void SetTextColour(QWidget* box, const QColor& colour) {
     box->setPalette(palette);
 }
 
-QString BoxText(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
-        return ShownText::WholeText(multi);
-    return {};
-}
-
-void SetBoxText(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        NamedControls::SetValue(line, text);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-        SetPlainTextWithinBounds(multi, text);
-}
-
 bool IsLocked(const QWidget* control) {
     return control->property("Locked").toBool();
 }
@@ -177,29 +162,29 @@ QString ChosenLanguageCode(const QComboBox* list, qint32 lcid) {
 // On entering a box that shows its placeholder the box is emptied for typing; on leaving it
 // empty the placeholder comes back.
 void EnterPlaceholderBox(QWidget* box, const QString& placeholder) {
-    if (BoxText(box) == placeholder) {
-        SetBoxText(box, QString());
+    if (TrevaMain::EntryBoxText(box) == placeholder) {
+        TrevaMain::SetEntryBoxText(box, QString());
         SetTextColour(box, EnteredColour);
     }
 }
 
 void ExitPlaceholderBox(QWidget* box, const QString& placeholder) {
-    if (BoxText(box).trimmed().isEmpty()) {
-        SetBoxText(box, placeholder);
+    if (TrevaMain::EntryBoxText(box).trimmed().isEmpty()) {
+        TrevaMain::SetEntryBoxText(box, placeholder);
         SetTextColour(box, PlaceholderColour);
     }
 }
 
 // Shows a stored text in an entry box, or its placeholder when the text is empty and the box
-// may be typed into. A box the user is in (his window's focus, also while a box of the program is
-// over the window) stays empty for his typing, as entering it left it.
-void ShowEntryText(QWidget* box, const QString& text, const QString& placeholder) {
-    if (text.isEmpty() && !IsLocked(box) && box->window()->focusWidget() != box) {
+// may be typed into (`typable`). A box the user is in (his window's focus, also while a box of
+// the program is over the window) stays empty for his typing, as entering it left it.
+void ShowEntryText(QWidget* box, const QString& text, const QString& placeholder, bool typable) {
+    if (text.isEmpty() && typable && box->window()->focusWidget() != box) {
         SetTextColour(box, PlaceholderColour);
-        SetBoxText(box, placeholder);
+        TrevaMain::SetEntryBoxText(box, placeholder);
     } else {
         SetTextColour(box, EnteredColour);
-        SetBoxText(box, text);
+        TrevaMain::SetEntryBoxText(box, text);
     }
 }
 
@@ -274,26 +259,43 @@ void TrevaMain::ConnectQuestionEntry() {
 
 // ---- Reading the entry controls ----
 
+QString TrevaMain::EntryBoxText(const QWidget* box) {
+    // A locked box shows a line of a long text: the text is the one held beside it.
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return ShownText::WholeText(line);
+    if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
+        return ShownText::WholeText(multi);
+    return {};
+}
+
+void TrevaMain::SetEntryBoxText(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        NamedControls::SetValue(line, text);
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+        SetPlainTextWithinBounds(multi, text);
+}
+
 QList<std::pair<QString, QString>> TrevaMain::EntryFields() const {
     const int language = TextElements::CurrentMenuLanguage();
     const auto languageCode = [&](const QComboBox* list) {
         return ChosenLanguageCode(list, Language::GetListLanguageLCID(language, list));
     };
     QList<std::pair<QString, QString>> fields = {
-        {"term", QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere"))},
+        {"term", QuestionEntry::EntryText(EntryBoxText(TextBox_TermAsked), OwnText("EnterTermHere"))},
         {"context",
-         QuestionEntry::EntryText(ShownText::WholeText(TextBox_ContextAsked), OwnText("EnterContextHere"))},
+         QuestionEntry::EntryText(EntryBoxText(TextBox_ContextAsked), OwnText("EnterContextHere"))},
         {"source_lang", languageCode(ComboBox_SourceLang)},
         {"target_lang", languageCode(ComboBox_TargetLang)},
         {"explanation_lang", languageCode(ComboBox_ExplanationLang)},
     };
     if (ComboBox_Field->currentIndex() >= 0)
         fields.append({"field", QString::number(ComboBox_Field->currentIndex() + 1)});
-    fields.append({"special_field", QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(),
+    fields.append({"special_field", QuestionEntry::EntryText(EntryBoxText(TextBox_SpecificFieldsAsked),
                                                              OwnText("EnterSpecialFieldsHere"))});
     fields.append({"level", QuestionEntry::LevelCode(ComboBox_Level->currentIndex())});
-    fields.append({"asker_email", TextBox_EmailAddress->isHidden() ? TextBox_Email->text()
-                                                                   : TextBox_EmailAddress->text().trimmed()});
+    fields.append({"asker_email", TextBox_EmailAddress->isHidden()
+                                      ? TextBox_Email->text()
+                                      : EntryBoxText(TextBox_EmailAddress).trimmed()});
     return fields;
 }
 
@@ -476,7 +478,7 @@ bool TrevaMain::QuestionComplete(qint32 Anfragenummer, bool SingleMode) {
 
 void TrevaMain::ActivateNewQuestionButtons() {
     const QuestionEntry::EntryButtons buttons =
-        QuestionEntry::EntryButtonStates(TextBox_TermAsked->text(), NewQuestionEnteredNode);
+        QuestionEntry::EntryButtonStates(EntryBoxText(TextBox_TermAsked), NewQuestionEnteredNode);
     for (QPushButton* button :
          {CommandButton_AddToList, CommandButton_SearchSingle, CommandButton_QuickSearchSingle})
         button->setEnabled(buttons.add);
@@ -537,16 +539,16 @@ void TrevaMain::CommandButton_EnterNext_Click() {
     TextBox_QuestionNewQues->hide();
     TextBox_InfoNewQues->hide();
 
-    TextBox_TermAsked->clear();
-    TextBox_ContextAsked->clear();
-    TextBox_SpecificFieldsAsked->clear();
-    TextBox_EmailAddress->setText(TextBox_Email->text());
+    for (QWidget* box : std::initializer_list<QWidget*>{TextBox_TermAsked, TextBox_ContextAsked,
+                                                        TextBox_SpecificFieldsAsked})
+        SetEntryBoxText(box, QString());
+    SetEntryBoxText(TextBox_EmailAddress, TextBox_Email->text());
 
     ReadQuestion();
     ActivateNewQuestionButtons();
     ShowQuestion(true);
 
-    TextBox_TermAsked->clear();
+    SetEntryBoxText(TextBox_TermAsked, QString());
     SetTextColour(TextBox_TermAsked, EnteredColour);
     TextBox_TermAsked->setFocus();
 }
@@ -590,9 +592,11 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         return QuestionElement::ReadText(question, QString::fromLatin1(name), question);
     };
 
-    // The placeholder goes only into a box that the question shown before left editable.
-    ShowEntryText(TextBox_TermAsked, text("term"), OwnText("EnterTermHere"));
-
+    // The boxes take the question's lock before its texts: a box the member may edit is given its
+    // text whole, a locked one shows a line of it and keeps it whole beside it, where the entry
+    // reads it. The term's placeholder goes only into a box that the question shown before left
+    // editable.
+    const bool termTypable = !IsLocked(TextBox_TermAsked);
     switch (QuestionEntry::LockState(question)) {
     case QuestionEntry::Lock::Service:
         LockQuestionTreva();
@@ -605,8 +609,11 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         break;
     }
 
+    ShowEntryText(TextBox_TermAsked, text("term"), OwnText("EnterTermHere"), termTypable);
+
     const QString context = text("context");
-    ShowEntryText(TextBox_ContextAsked, context, OwnText("EnterContextHere"));
+    ShowEntryText(TextBox_ContextAsked, context, OwnText("EnterContextHere"),
+                  !IsLocked(TextBox_ContextAsked));
     if (!context.isEmpty())
         Miscelleanous::FocusAndScrollToTop(TextBox_ContextAsked, this);
 
@@ -623,7 +630,8 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         ComboBox_Field->setCurrentIndex(*row);
     TextBox_SelectField->setVisible(ComboBox_Field->currentIndex() == -1);
 
-    ShowEntryText(TextBox_SpecificFieldsAsked, text("special_field"), OwnText("EnterSpecialFieldsHere"));
+    ShowEntryText(TextBox_SpecificFieldsAsked, text("special_field"), OwnText("EnterSpecialFieldsHere"),
+                  !IsLocked(TextBox_SpecificFieldsAsked));
     ComboBox_Level->setCurrentIndex(QuestionEntry::LevelRow(field("level")));
 
     for (QWidget* view : std::initializer_list<QWidget*>{
@@ -644,8 +652,8 @@ void TrevaMain::ShowEntryPromptsAgain(int previousLanguage) {
         earlier[i] = TextElements::GetText(previousLanguage, QStringLiteral("Dialog_MorvTreva"),
                                            QString::fromLatin1(boxes[i].second));
     for (size_t i = 0; i < std::size(boxes); ++i)
-        if (BoxText(boxes[i].first) == earlier[i])
-            ShowEntryText(boxes[i].first, QString(), OwnText(boxes[i].second));
+        if (EntryBoxText(boxes[i].first) == earlier[i])
+            ShowEntryText(boxes[i].first, QString(), OwnText(boxes[i].second), !IsLocked(boxes[i].first));
 }
 
 // ---- The entry fields ----
@@ -653,13 +661,15 @@ void TrevaMain::ShowEntryPromptsAgain(int previousLanguage) {
 void TrevaMain::TextBox_TermAsked_Change() {
     if (ShorteningTerm)
         return;
-    if (TextBox_TermAsked->text() == OwnText("EnterTermHere"))
+    const QString term = EntryBoxText(TextBox_TermAsked);
+    if (term == OwnText("EnterTermHere"))
         return;
-    if (QuestionEntry::WordCount(TextBox_TermAsked->text()) > QuestionEntry::TermWordLimit) {
+    if (QuestionEntry::WordCount(term) > QuestionEntry::TermWordLimit) {
         // The term is cut right after its last allowed word: what was typed or pasted before it
         // is kept, whatever its length.
         ShorteningTerm = true;
-        TextBox_TermAsked->setText(QuestionEntry::CutToWordLimit(TextBox_TermAsked->text()));
+        SetEntryBoxText(TextBox_TermAsked, QuestionEntry::CutToWordLimit(term));
+        TextBox_TermAsked->end(false);
         ShorteningTerm = false;
         const int language = TextElements::CurrentMenuLanguage();
         MessageBoxUnicode::MsgBoxW(OwnText("TenWordsMaximum"), MessageBoxUnicode::Information,
@@ -673,7 +683,7 @@ void TrevaMain::TextBox_TermAsked_Change() {
 void TrevaMain::TextBox_TermAsked_AfterUpdate() {
     DOM_XML_parser::SetXMLValue(
         DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("term"), DOM_XML_parser::WriteElement,
-        QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere")));
+        QuestionEntry::EntryText(EntryBoxText(TextBox_TermAsked), OwnText("EnterTermHere")));
 }
 
 void TrevaMain::TextBox_TermAsked_Enter() {
@@ -693,7 +703,7 @@ void TrevaMain::TextBox_ContextAsked_AfterUpdate() {
     DOM_XML_parser::SetXMLValue(
         DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("context"),
         DOM_XML_parser::WriteElement,
-        QuestionEntry::EntryText(ShownText::WholeText(TextBox_ContextAsked), OwnText("EnterContextHere")));
+        QuestionEntry::EntryText(EntryBoxText(TextBox_ContextAsked), OwnText("EnterContextHere")));
 }
 
 void TrevaMain::TextBox_ContextAsked_Enter() {
@@ -710,10 +720,10 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Change() {
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_AfterUpdate() {
-    DOM_XML_parser::SetXMLValue(
-        DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("special_field"),
-        DOM_XML_parser::WriteElement,
-        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere")));
+    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode,
+                                QStringLiteral("special_field"), DOM_XML_parser::WriteElement,
+                                QuestionEntry::EntryText(EntryBoxText(TextBox_SpecificFieldsAsked),
+                                                         OwnText("EnterSpecialFieldsHere")));
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
@@ -727,7 +737,7 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Exit() {
         TextBox_SpecificFieldsAsked->setModified(false);
         SettingsWrites::Note(
             Variables::SaveSetting(General, QStringLiteral("SpecialFields"),
-                                   QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(),
+                                   QuestionEntry::EntryText(EntryBoxText(TextBox_SpecificFieldsAsked),
                                                             OwnText("EnterSpecialFieldsHere"))));
     }
     ExitPlaceholderBox(TextBox_SpecificFieldsAsked, OwnText("EnterSpecialFieldsHere"));
@@ -739,9 +749,12 @@ void TrevaMain::TextBox_EmailAddress_Change() {
 }
 
 void TrevaMain::TextBox_EmailAddress_AfterUpdate() {
-    const QString address = TextBox_EmailAddress->text().trimmed();
-    if (address != TextBox_EmailAddress->text())
-        TextBox_EmailAddress->setText(address);
+    const QString typed = EntryBoxText(TextBox_EmailAddress);
+    const QString address = typed.trimmed();
+    if (address != typed) {
+        SetEntryBoxText(TextBox_EmailAddress, address);
+        TextBox_EmailAddress->end(false);
+    }
     DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("asker_email"),
                                 DOM_XML_parser::WriteElement, address);
 }

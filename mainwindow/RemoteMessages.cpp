@@ -178,7 +178,7 @@ void TrevaMain::RemoteSearch(QString& SearchedText, QString& SourceLang, QString
 
     // As if typed: the placeholder goes, and the change handlers write the fresh entry.
     TextBox_TermAsked_Enter();
-    TextBox_TermAsked->setText(SearchedText);
+    SetEntryBoxText(TextBox_TermAsked, SearchedText);
     // The add-ins' language boxes start empty: a message without a language keeps the one the
     // entry holds.
     const std::pair<const QString&, QComboBox*> languages[] = {{SourceLang, ComboBox_SourceLang},

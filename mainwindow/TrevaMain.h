@@ -719,6 +719,10 @@ public:
     void CommandButton_EnterNext_Click();
     void CommandButton_EditQuestion_Click();
     void CommandButton_SaveChanges_Click();
+    // The one way a text goes into an entry box, and the one way it is read back: whole, also
+    // where a locked box shows a line of it.
+    static void SetEntryBoxText(QWidget* box, const QString& text);
+    static QString EntryBoxText(const QWidget* box);
     // The entry fields: each change is written into the entry question at once.
     void TextBox_TermAsked_Change();
     void TextBox_TermAsked_AfterUpdate();
@@ -1259,8 +1263,8 @@ private:
     void ShowQuestionOnPage(QuestionPage page);
     // The one way a page draws its question: `draw` draws `question` on `page`. Another question
     // is a first showing; the question the page showed last, drawn anew by whatever road (an
-    // update, a download, a search, a change to it, a language), keeps what the member chose of it
-    // (ChoiceOf, ShowChoiceAgain).
+    // update, a download, a search, a change to it, a language, the other view), keeps what the
+    // member chose of it (ChoiceOf, ShowChoiceAgain).
     void DrawPage(QuestionPage page, const QDomElement& question, const std::function<void()>& draw);
     // The page's glossary frame shows its question's glossary entry, and is hidden without one or
     // while the page shows its list alone. The classic view of the answering page lays its frame
@@ -1291,14 +1295,17 @@ private:
         Miscelleanous::ElementChoice review;
         Miscelleanous::ResultsChoice results;
     };
-    // Taken as the page was drawn last: in the view it was drawn in.
-    PageChoice ChoiceOf(QuestionPage page);
+    // Taken as the page was drawn last, when it is to be drawn for the same `question`: the answer
+    // in the view it was drawn in, the results as the result lists hold them for that question,
+    // whichever view was drawn since. Nothing for another question, a first showing.
+    PageChoice ChoiceOf(QuestionPage page, const QDomElement& question);
     void ShowChoiceAgain(QuestionPage page, const PageChoice& choice);
     // What each page drew last: its question (null for none) and, on the answering page, whether in
-    // the classic view.
+    // the classic view; and the question whose results its result lists were filled with last.
     struct DrawnQuestion {
         QDomElement question;
         bool classic = false;
+        QDomElement results;
     };
     std::array<DrawnQuestion, 4> m_drawn;
     DrawnQuestion& DrawnOn(QuestionPage page) { return m_drawn.at(std::size_t(page)); }

@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -315,7 +316,7 @@ const QString WholeTextName = QStringLiteral("ShownText_WholeText");
 // another text in any other way (the member's edit included). What the member copies of the box
 // (Ctrl+C, the context menu's Copy) is the part of the whole text that his selection stands for:
 // what "…" or the note stands for is the rest of the text.
-// A multi-line box gets its text whole once it has become editable. A window that makes a box
+// A box gets its text whole once it has become editable. A window that makes a box
 // editable to give it another text at once (the entry, as it shows the next question) would
 // otherwise have laid out the whole text in vain: the text is given back when control is back in
 // the event loop, or at once where the member reaches the box before.
@@ -329,6 +330,15 @@ public:
         if constexpr (std::is_same_v<Box, QLineEdit>) {
             m_selection = [box] {
                 return std::pair<qsizetype, qsizetype>(box->selectionStart(), box->selectionEnd());
+            };
+            // A line box that becomes editable holds the text whole, past the characters Qt cuts a
+            // line at too: what the member then edits and saves is all of it.
+            m_restore = [box](const QString& whole) {
+                const QSignalBlocker quiet(box);
+                if (whole.size() > box->maxLength())
+                    box->setMaxLength(std::numeric_limits<int>::max());
+                box->setText(whole);
+                box->setCursorPosition(0);
             };
         } else {
             m_selection = [this, box] {
@@ -347,7 +357,7 @@ public:
         }
     }
 
-    // From now on a change of the box's text ends the holder, and a multi-line box becoming
+    // From now on a change of the box's text ends the holder, and a box becoming
     // editable gives it its text whole: the text is set, and readers of the box that follow its
     // changes have read the whole text.
     template <typename Box> void Watch(Box* box) {
@@ -358,6 +368,8 @@ public:
     }
 
     const QString& Text() const { return m_text; }
+    // What the box was given to show of the text: while it shows that, the holder speaks for it.
+    const QString& Shown() const { return m_shown; }
 
     // The holder of `box`, or null.
     static WholeTextHolder* Of(const QObject* box) {
@@ -479,6 +491,8 @@ private:
     }
 
     static bool Editable(const QObject* box) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(box))
+            return !line->isReadOnly();
         if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
             return !plain->isReadOnly();
         if (const auto* rich = qobject_cast<const QTextEdit*>(box))
@@ -519,12 +533,16 @@ template <typename Box> void setWithinBounds(Box* box, const QString& text) {
 }
 
 template <typename Box> QString wholeText(const Box* box) {
-    if (const WholeTextHolder* holder = WholeTextHolder::Of(box))
-        return holder->Text();
-    if constexpr (std::is_same_v<Box, QLineEdit>)
-        return box->text();
-    else
+    if constexpr (std::is_same_v<Box, QLineEdit>) {
+        // A line given another text by any road speaks for itself from then on, also to the readers
+        // of its change that run before the holder learns of it.
+        const WholeTextHolder* holder = WholeTextHolder::Of(box);
+        return holder != nullptr && box->text() == holder->Shown() ? holder->Text() : box->text();
+    } else {
+        if (const WholeTextHolder* holder = WholeTextHolder::Of(box))
+            return holder->Text();
         return box->toPlainText();
+    }
 }
 
 } // namespace

@@ -148,5 +148,6 @@ void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
 // row's does: it shows the text as a line shows it (ShownText::Line), from its start, and
 // ShownText::WholeText gives the text whole while the box shows that. A text the member typed
 // himself is set whole, as he saves what the box holds; where he edits a text given so, he edits
-// what he sees.
+// what he sees. A read-only box given a text so holds it whole when it becomes editable, as a box
+// of many lines does.
 void SetPlainTextWithinBounds(QLineEdit* box, const QString& text);

@@ -8,7 +8,9 @@
 #include "mainwindow/ListRows.h"
 #include "tests/mainwindow/QuestionXml.h"
 
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <ostream>
@@ -184,6 +186,70 @@ TEST_F(ChoicesKept, TheAnsweringPagesViewsKeepTheAnswerChosen) {
     }
 }
 
+// Clicks the tab of `pages` that holds `control`, as the member brings a page to the front.
+void ClickTabOf(QTabWidget* pages, QWidget* control) {
+    int index = -1;
+    for (QWidget* w = control; w != nullptr && index < 0; w = w->parentWidget())
+        index = pages->indexOf(w);
+    ASSERT_GE(index, 0) << pages->objectName().toStdString();
+    QTabBar* bar = pages->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(pages->currentIndex(), index);
+}
+
+// The sources of the dictionary hits the question holds, in order.
+QStringList HitSources(const QDomElement& question) {
+    QStringList sources;
+    const QDomNodeList hits = question.elementsByTagName("hit");
+    for (int i = 0; i < hits.size(); ++i)
+        sources << DOM_XML_parser::GetXMLValue(hits.at(i), "source");
+    return sources;
+}
+
+class ViewToggledTwice : public ChoicesKept, public ::testing::WithParamInterface<Choice> {};
+
+// The answering page's view toggled twice draws the question in the classic view and back: the
+// dictionary hit the member chose (the third) stays chosen, or none where he unchose it, and the
+// results stay in front as he brought them. The result Delete, which asks nothing, then takes the
+// hit he chose and no other.
+TEST_P(ViewToggledTwice, KeepsTheResultChosenForDelete) {
+    const Choice choice = GetParam();
+    WriteArchive("QuestionsToAnswer.xml", Heart("201"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    // The question opens with its answers in front: the member brings the dictionary's hits.
+    ASSERT_NE(w.MultiPage_ResultsQuesToAns->currentIndex(), 0);
+    ClickTabOf(w.MultiPage_ResultsQuesToAns, w.ListBox_InternetQuesToAns);
+    ClickTabOf(w.MultiPage_SearchResultsQuesToAns, w.ListBox_InternetQuesToAns);
+    ClickRow(w.ListBox_InternetQuesToAns, 2);
+    if (choice.unchosen)
+        ClickRow(w.ListBox_InternetQuesToAns, 2, Qt::ControlModifier);
+    const int resultsPage = w.MultiPage_ResultsQuesToAns->currentIndex();
+    const int dictionaryPage = w.MultiPage_SearchResultsQuesToAns->currentIndex();
+
+    for (int toggle = 0; toggle < 2; ++toggle)
+        QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_TRUE(w.MultiPage_ResultsQuesToAns->isVisible());
+    EXPECT_EQ(w.MultiPage_ResultsQuesToAns->currentIndex(), resultsPage);
+    EXPECT_EQ(w.MultiPage_SearchResultsQuesToAns->currentIndex(), dictionaryPage);
+    Grab(&w, QString("answering-view-toggled-twice-%1").arg(choice.name));
+    // Where the window showed other pages, the member brings the hits to the front again.
+    ClickTabOf(w.MultiPage_ResultsQuesToAns, w.ListBox_InternetQuesToAns);
+    ClickTabOf(w.MultiPage_SearchResultsQuesToAns, w.ListBox_InternetQuesToAns);
+    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_InternetQuesToAns),
+              choice.unchosen ? QList<int>() : QList<int>{2});
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_InternetQuesToAns), 2);
+
+    QTest::mouseClick(w.CommandButton_DeleteInternetQuesToAns, Qt::LeftButton);
+    EXPECT_EQ(HitSources(w.ActiveQuestionToAnswerNode),
+              choice.unchosen ? QStringList({"alpha", "beta", "gamma"}) : QStringList({"alpha", "beta"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherChoice, ViewToggledTwice, ::testing::ValuesIn(Choices),
+                         [](const ::testing::TestParamInfo<Choice>& info) { return info.param.name; });
+
 // ---- The history pages ----
 
 struct HistoryPage {
@@ -244,6 +310,90 @@ INSTANTIATE_TEST_SUITE_P(EitherPageEitherChoice, DownloadKeeps,
                              return std::string(std::get<0>(info.param) == 0 ? "MyQuestions" : "MyAnswers") +
                                     std::get<1>(info.param).name;
                          });
+
+// My questions as the member chose its rows, and the question of the asking list he moves there.
+struct ArchiveMove {
+    const char* name;
+    // The list alone, where several rows may be chosen, or the list beside the question shown.
+    bool listAlone;
+    QList<int> chosen;
+    // The moved question's service id: one My questions does not hold yet, or one of its rows.
+    const char* movedId;
+};
+
+void PrintTo(const ArchiveMove& move, std::ostream* os) {
+    *os << move.name;
+}
+
+class MoveToArchiveKeeps : public ChoicesKept, public ::testing::WithParamInterface<ArchiveMove> {
+protected:
+    // The service ids of the rows of My questions the member has chosen, in row order.
+    static QStringList ChosenIds(TrevaMain& w) {
+        QStringList ids;
+        for (int row : ListRows::SelectedRows(w.ListBox_MyQuestions))
+            ids << w.ListBox_MyQuestions->topLevelItem(row)->text(5);
+        return ids;
+    }
+};
+
+// "Move to archive" files a question of the asking list in My questions, as the newest but two:
+// the rows the member chose there stay chosen, and no other; the moved question's row is chosen
+// only where he chose it already, the archive holding the question. Beside the question shown, the
+// row he chose stays chosen and its question shown.
+TEST_P(MoveToArchiveKeeps, MyQuestionsChoice) {
+    const ArchiveMove move = GetParam();
+    QString archived;
+    for (int i = 0; i < 5; ++i)
+        archived +=
+            Q("<treva_id>" + QString::number(21 + i) + "</treva_id><asker_id>4711</asker_id><term>Frage " +
+              QString::number(i + 1) + "</term>" + Pair + "<time_asked>2004-05-0" + QString::number(5 - i) +
+              " 10:00:00</time_asked>");
+    WriteArchive("MyQuestions.xml", archived);
+    WriteArchive("NewQuestions.xml",
+                 Q("<treva_id>" + QString(move.movedId) +
+                   "</treva_id><asker_id>4711</asker_id><term>neu</term><context>ganz neu</context>" + Pair +
+                   "<time_asked>2004-05-03 12:00:00</time_asked>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(0);
+    if (move.listAlone)
+        QTest::mouseClick(w.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+    QStringList chosen;
+    for (int row : move.chosen) {
+        ClickRow(w.ListBox_MyQuestions, row,
+                 row == move.chosen.first() ? Qt::NoModifier : Qt::ControlModifier);
+        chosen << w.ListBox_MyQuestions->topLevelItem(row)->text(5);
+    }
+    ASSERT_EQ(ChosenIds(w), chosen);
+    const QDomElement shown = w.ActiveMyQuestionNode;
+
+    w.MultiPage1->setCurrentIndex(0);
+    ClickRow(w.ListBox_Questions, 0);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(w.ListBox_Questions->topLevelItemCount(), 0);
+    ASSERT_TRUE(Column(w.ListBox_MyQuestions, 5).contains(move.movedId));
+    w.MultiPage1->setCurrentIndex(2);
+    EXPECT_EQ(ChosenIds(w), chosen);
+    if (!move.listAlone) {
+        const int row = ListRows::ChosenRow(w.ListBox_MyQuestions);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w.ListBox_MyQuestions->topLevelItem(row)->text(5), chosen.first());
+        EXPECT_EQ(w.ActiveMyQuestionNode, shown);
+    }
+    Grab(&w, QString("my-questions-after-move-%1").arg(move.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryChoice, MoveToArchiveKeeps,
+    ::testing::Values(ArchiveMove{"ListAloneSecondAndFourthANewQuestion", true, {1, 3}, "30"},
+                      ArchiveMove{"ListAloneSecondAndFourthTheFourthItself", true, {1, 3}, "24"},
+                      ArchiveMove{"ListAloneSecondAndFourthTheThirdItself", true, {1, 3}, "23"},
+                      ArchiveMove{"BesideTheQuestionSecondANewQuestion", false, {1}, "30"}),
+    [](const ::testing::TestParamInfo<ArchiveMove>& info) { return info.param.name; });
 
 // ---- The details ----
 

@@ -194,7 +194,8 @@ TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns)
     EXPECT_EQ(Column(w.ListBox_MyAnswers, 3), QStringList({"-", ""}));
     EXPECT_EQ(Column(w.ListBox_MyAnswers, 4), QStringList({"Baum", "Blatt"}));
 
-    // A question filed as the archive's third is listed again as row 2 and made current.
+    // A question filed as the archive's third is listed as row 2; the row the list offered at the
+    // start stays chosen and shown, and no other is chosen.
     QDomDocument source;
     QString xml = "<x>" + Q("<term>window</term>" + Pair + "<treva_id>83</treva_id>") + "</x>";
     DOM_XML_parser::LoadXMLString(xml, source);
@@ -203,8 +204,9 @@ TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns)
                                    third);
     w.DisplayXMLMyQuestions(2, 0);
     EXPECT_EQ(Column(list, 0), QStringList({"[P] house", "roof", "window", "[T] door"}));
-    EXPECT_EQ(ListRows::ListIndex(list), 2);
-    EXPECT_EQ(w.ActiveMyQuestionNode.firstChildElement("term").text(), "window");
+    EXPECT_EQ(ListRows::ListIndex(list), 0);
+    EXPECT_EQ(ListRows::SelectedRows(list), QList<int>{0});
+    EXPECT_EQ(w.ActiveMyQuestionNode.firstChildElement("term").text(), "house");
 }
 
 // Without a member id of its own the program knows of no question addressed to the member:

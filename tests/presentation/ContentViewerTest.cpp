@@ -348,6 +348,63 @@ TEST(ShownText, ABoxGivenItsWholeTextAsItBecomesEditableTellsNoChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// A read-only line box that shows a line of a text holds the text whole once it becomes editable,
+// past the 32,767 characters Qt cuts a line at: when control is back in the event loop, or at once
+// where the member types into it first. That shows the text, it is no edit: the box tells no
+// change until he types.
+TEST(ShownLine, AReadOnlyLineBoxHoldsItsTextWholeOnceItBecomesEditable) {
+    const QString text = QString("Wort ").repeated(8000) + "Ende";
+    for (const bool typedAtOnce : {false, true}) {
+        SCOPED_TRACE(typedAtOnce ? "typed at once" : "after the event loop");
+        QLineEdit box;
+        box.setReadOnly(true);
+        SetPlainTextWithinBounds(&box, text);
+        ASSERT_TRUE(box.text() == ShownText::Line(text));
+        int changes = 0;
+        QObject::connect(&box, &QLineEdit::textChanged, [&changes] { ++changes; });
+        box.setReadOnly(false);
+        if (!typedAtOnce) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(box.text() == text) << box.text().size();
+            EXPECT_EQ(changes, 0);
+        }
+        QTest::keyClick(&box, Qt::Key_End);
+        QTest::keyClick(&box, Qt::Key_Exclam);
+        EXPECT_TRUE(box.text() == text + "!") << box.text().size();
+        EXPECT_TRUE(ShownText::WholeText(&box) == text + "!");
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+// A line box that showed a line of a text and is given another by any road is read as holding that
+// one, by the readers of its change too, which run before the box lets the text go; one of them
+// giving it yet another text leaves that one in the box for good.
+TEST(ShownLine, ALineBoxGivenAnotherTextIsReadAsHoldingIt) {
+    const QString text = QString("Wort ").repeated(300);
+    QLineEdit box;
+    box.setReadOnly(true);
+    QStringList read;
+    bool answer = false;
+    QObject::connect(&box, &QLineEdit::textChanged, [&] {
+        read << ShownText::WholeText(&box);
+        if (answer && read.last() == text)
+            SetPlainTextWithinBounds(&box, "Hof");
+    });
+    SetPlainTextWithinBounds(&box, text);
+    box.setText("Haus");
+    EXPECT_EQ(read, QStringList({text, "Haus"}));
+    EXPECT_EQ(ShownText::WholeText(&box), "Haus");
+
+    // A reader that answers the whole text with another.
+    answer = true;
+    SetPlainTextWithinBounds(&box, text);
+    EXPECT_EQ(ShownText::WholeText(&box), "Hof");
+    box.setReadOnly(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.text(), "Hof");
+    EXPECT_EQ(ShownText::WholeText(&box), "Hof");
+}
+
 // A cluster is cut to its first characters, and what would go on with those characters once the
 // rest is gone is left out too: no cut makes a longer cluster of what follows it. Where the text
 // shown stands in the text given is known across what was left out.
