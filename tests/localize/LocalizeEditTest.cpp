@@ -19,15 +19,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -578,6 +581,86 @@ TEST_F(LocalizeEditTest, TheUndoKeysStepThroughTheShownElementsOwnHistory) {
     const QStringList keys = keyLines(path);
     EXPECT_TRUE(keys.contains("Button_OK=Oui"));
     EXPECT_TRUE(keys.contains("Button_Help=Oui!"));
+}
+
+// The editor's undo and redo are edits of the box, as the box's own would be: in the middle of a long
+// translation the caret stays where the step changed the text and the view stays where the member
+// was, so that what he types next lands there. The box's menu offers them while a step is there to
+// take, and Ctrl+Z reaches them from the lists too.
+TEST_F(LocalizeEditTest, UndoAndRedoLeaveTheCaretWhereTheyChangedTheText) {
+    QStringList lines;
+    for (int line = 1; line <= 800; ++line)
+        lines << "Zeile " + QString::number(line);
+    const QString path = writeLanguageFile(
+        "French", {"Treva.net language file", "LanguageID: 1036", "", "<<Dialogs>>", "Button_Help=" + lines.join("{p}")});
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ASSERT_TRUE(editor.isVisible());
+    select(editor, "Dialogs", "Button_Help");
+    focusTranslation(editor);
+    QPlainTextEdit* box = editor.TextBox_Translation;
+    const QString original = lines.join("{p}");
+    ASSERT_EQ(translationBox(editor), original);
+    // The caret some forty lines down, in the middle of the text, the view scrolled with it.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    for (int line = 1; line < 40; ++line)
+        QTest::keyClick(box, Qt::Key_Down);
+    const int middle = box->textCursor().position();
+    ASSERT_GT(middle, 100);
+    ASSERT_LT(middle, original.size() - 100);
+    const int scrolled = box->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    QTest::keyClicks(box, "!");
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), middle);
+    EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
+    QTest::keyClicks(box, "?");
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keySequence(box, QKeySequence::Redo);
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    EXPECT_EQ(box->textCursor().position(), middle + 1);
+    EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
+
+    // The box's menu: Undo is offered, Redo is not (nothing was undone); Undo takes the "?" back,
+    // and then Redo is offered.
+    const auto menuStep = [box](const char* name, bool click) {
+        const QPoint at = box->viewport()->rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(box->viewport(), &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr)
+            return false;
+        Grab(menu, "localize-edit-menu");
+        QAction* action = menu->findChild<QAction*>(name);
+        EXPECT_NE(action, nullptr) << name;
+        const bool offered = action != nullptr && action->isEnabled();
+        if (click && offered)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        else
+            menu->close();
+        return offered;
+    };
+    EXPECT_FALSE(menuStep("edit-redo", false));
+    EXPECT_TRUE(menuStep("edit-undo", true));
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), middle);
+    EXPECT_TRUE(menuStep("edit-redo", true));
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+
+    // Ctrl+Z in the element list, and in the module list, steps back as in the box.
+    editor.ListBox_Elements->setFocus();
+    QTest::keySequence(editor.ListBox_Elements, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
+    QTest::keySequence(editor.ListBox_Modules, QKeySequence::Redo);
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_TRUE(keyLines(path).contains("Button_Help=" + QString(original).insert(middle, '?')));
 }
 
 // Leaving the translation box after a change saves it automatically, whatever the member's press
