@@ -1,5 +1,7 @@
 #include "common/Window.h"
 
+#include "common/ListChoice.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -159,6 +161,7 @@ int ExecOwned(QDialog* dialog) {
     if (owner != nullptr && owner != dialog->parentWidget() && owner != dialog &&
         !dialog->isAncestorOf(owner))
         dialog->setParent(owner, dialog->windowFlags());
+    ListChoice::KeepComboChoices(dialog);
     auto* watch = new ShownDialog(dialog);
     shownDialogs().append(dialog);
     // The dialog may be deleted while it is open, with its watch.

@@ -28,7 +28,8 @@ QWidget* ActiveOwner();
 // Shows `dialog` modally, owned by `ActiveOwner()` whatever parent it was made with: the one way
 // every dialog, message box and common dialog of the program is shown. Where there is no owner
 // the dialog keeps the parent it has. The dialog opens over its owner, on the screen
-// (PlaceOnScreen), and stays modal until it closes, whatever it opens and closes meanwhile.
+// (PlaceOnScreen), and stays modal until it closes, whatever it opens and closes meanwhile; its
+// combo boxes change by the member's choice alone (ListChoice::KeepComboChoices).
 // Returns what `exec()` returns.
 int ExecOwned(QDialog* dialog);
 

@@ -14,6 +14,7 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/WheelTurn.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -661,6 +663,53 @@ TEST_F(LocalizeEditTest, UndoAndRedoLeaveTheCaretWhereTheyChangedTheText) {
     EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
     QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
     EXPECT_TRUE(keyLines(path).contains("Button_Help=" + QString(original).insert(middle, '?')));
+}
+
+// The wheel turned over the editor's language lists while the member works elsewhere (scrolling past
+// them) chooses nothing: the reference stays, the file's language stays, and the automatic save
+// writes nothing. With the focus in a list the wheel is his choice, as a click would be.
+TEST_F(LocalizeEditTest, TheWheelOverALanguageListWithoutTheFocusChoosesNothing) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    LocalizeSelect manager(&host, {});
+    manager.show();
+    manager.ListBox_Available->setCurrentRow(2);
+    bool opened = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* editor = qobject_cast<LocalizeEdit*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
+        opened = true;
+        const auto cancel = qScopeGuard([editor] { editor->CommandButton_Cancel->click(); });
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+        select(*editor, "Dialogs", "Button_Help");
+        focusTranslation(*editor);
+        for (QComboBox* list : {editor->ComboBox_TargetLang, editor->ComboBox_Source}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            const int chosen = list->currentIndex();
+            ASSERT_GE(chosen, 0);
+            ASSERT_GE(list->count(), 2);
+            for (const int notches : {-1, 1}) {
+                TurnWheel(list, notches);
+                EXPECT_EQ(list->currentIndex(), chosen) << notches;
+                EXPECT_EQ(QApplication::focusWidget(), editor->TextBox_Translation) << notches;
+            }
+        }
+        EXPECT_EQ(translationBox(*editor), "");
+        // Leaving the element saves automatically what changed, and nothing did.
+        select(*editor, "Dialogs", "Button_OK");
+        EXPECT_EQ(readFile(path), before);
+
+        // The list the member is in takes the wheel.
+        editor->ComboBox_Source->setFocus();
+        const int chosen = editor->ComboBox_Source->currentIndex();
+        TurnWheel(editor->ComboBox_Source, chosen > 0 ? 1 : -1);
+        EXPECT_NE(editor->ComboBox_Source->currentIndex(), chosen);
+        Grab(editor, "localize-edit-after-wheel");
+    });
+    manager.CommandButton_Edit->click();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(opened);
 }
 
 // Leaving the translation box after a change saves it automatically, whatever the member's press
