@@ -73,7 +73,8 @@ QScreen* screenOf(const QWidget* window) {
 // makes it modal again. One with a dialog of its own open above it is looked at once that closes.
 void keepModal(QDialog* dialog) {
     QWindow* window = dialog->windowHandle();
-    if (!dialog->isVisible() || !dialog->isModal() || window == nullptr || !window->isVisible())
+    if (shownDialogs().isEmpty() || shownDialogs().last() != dialog || !dialog->isVisible() ||
+        !dialog->isModal() || window == nullptr || !window->isVisible())
         return;
     for (const QWindow* top = QGuiApplication::modalWindow(); top != nullptr; top = top->transientParent())
         if (top == window)
