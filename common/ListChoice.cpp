@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QItemSelection>
 #include <QItemSelectionModel>
@@ -228,7 +229,38 @@ Keeper* KeeperOf(const QAbstractItemView* list) {
     return new Keeper(view);
 }
 
+const char* const WheelGuardName = "ListChoiceWheelGuard";
+
+// Lets a combo box have the wheel only while it has the focus; a turn over it without the focus goes
+// on to the window below it, as it would over a label.
+class WheelGuard : public QObject {
+public:
+    explicit WheelGuard(QComboBox* combo) : QObject(combo) {
+        setObjectName(QString::fromLatin1(WheelGuardName));
+        combo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
 } // namespace
+
+void KeepComboChoices(QWidget* window) {
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (combo->findChild<QObject*>(QString::fromLatin1(WheelGuardName), Qt::FindDirectChildrenOnly) != nullptr)
+            continue;
+        new WheelGuard(combo);
+        // Qt gives a combo box the focus on the wheel, and with it the next turn.
+        if (combo->focusPolicy() == Qt::WheelFocus)
+            combo->setFocusPolicy(Qt::StrongFocus);
+    }
+}
 
 void Keep(QAbstractItemView* list) {
     KeeperOf(list);

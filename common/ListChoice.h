@@ -47,4 +47,11 @@ void OnChoice(QAbstractItemView* list, std::function<void(int row)> chosen);
 void EnableWhileChosen(QAbstractItemView* list, const QList<QWidget*>& controls,
                        std::function<bool(int row)> applies = {});
 
+// A combo box changes its value by the member's choice alone: the wheel turned over one that has
+// not the focus (the member scrolling the window past it) neither changes its value nor gives it
+// the focus. Holds every combo box inside `window` by that rule from now on: the routine that shows
+// every dialog (Window::ExecOwned) gives it each dialog, and each window that is no dialog gives it
+// itself once its controls are built. Calls for a combo box held already change nothing.
+void KeepComboChoices(QWidget* window);
+
 } // namespace ListChoice

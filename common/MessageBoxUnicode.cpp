@@ -86,9 +86,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        // Qt sizes the box to its text here, before the window is on the screen.
+        // Qt sizes the box to its text here, before the window is on the screen: it is placed once
+        // it has its size.
         QMessageBox::showEvent(event);
         fitToScreen();
+        Window::PlaceOnScreen(this);
     }
 
     bool event(QEvent* event) override {
@@ -180,14 +182,7 @@ private:
             m_scrolls = true;
         }
         setFixedSize(boxWidth, boxHeight);
-
-        // Over the owner as Qt places a dialog, within the screen.
-        const QRect over = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry() : available;
-        QRect outer(QPoint(), size().grownBy(frame));
-        outer.moveCenter(over.center());
-        outer.moveLeft(qBound(available.left(), outer.left(), available.right() + 1 - outer.width()));
-        outer.moveTop(qBound(available.top(), outer.top(), available.bottom() + 1 - outer.height()));
-        move(outer.topLeft());
+        Window::PlaceOnScreen(this);
     }
 
     bool m_scrolls = false;

@@ -121,6 +121,7 @@ const Row Group6[] = {
     {"NoTeamAddressed", "None of the teams you ticked can be addressed: the service gave them no id, or a type that cannot be sent.{p}Nothing was sent. Tick another team or choose other addressees.", "Keines der angekreuzten Teams kann angeschrieben werden: Der Dienst hat ihnen keine Kennung gegeben oder einen Typ, der sich nicht senden lässt.{p}Es wurde nichts gesendet. Kreuzen Sie ein anderes Team an oder wählen Sie andere Adressaten."},
     {"TeamNotAddressed", "The team \"{v1}\" was left out: the service gave it the type \"{v2}\", which cannot be sent.", "Das Team \"{v1}\" wurde ausgelassen: Der Dienst hat ihm den Typ \"{v2}\" gegeben, der sich nicht senden lässt."},
     {"TeamWithoutId", "The team \"{v1}\" was left out: the service gave it no id or no type.", "Das Team \"{v1}\" wurde ausgelassen: Der Dienst hat ihm keine Kennung oder keinen Typ gegeben."},
+    {"NoMemberIdEntered", "No member ID is entered. Enter the ID of the member the question is for, or choose other addressees.", "Es ist keine Mitglieds-ID eingegeben. Geben Sie die ID des Mitglieds ein, an das die Frage gehen soll, oder wählen Sie andere Adressaten."},
     {"NoMemberId", "\"{v1}\" is not a member ID. A member ID is a whole number greater than 0 with at most 15 digits.", "\"{v1}\" ist keine Mitglieds-ID. Eine Mitglieds-ID ist eine ganze Zahl größer als 0 mit höchstens 15 Ziffern."},
     {"Title_Update", "Program update", "Programmaktualisierung"},
     {"Frame_Options", "Options", "Optionen"},

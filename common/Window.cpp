@@ -1,10 +1,20 @@
 #include "common/Window.h"
 
+#include "common/ListChoice.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
+#include <QMargins>
+#include <QMetaObject>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
 
@@ -44,6 +54,83 @@ QPointer<QWidget>& mainWindow() {
     return window;
 }
 
+// The dialogs ExecOwned shows, the one on top last.
+QList<QPointer<QDialog>>& shownDialogs() {
+    static QList<QPointer<QDialog>> dialogs;
+    return dialogs;
+}
+
+// The screen a window is shown on: its owner's, where it has one.
+QScreen* screenOf(const QWidget* window) {
+    const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    return owner != nullptr ? owner->screen() : window->screen();
+}
+
+// Qt forgets that a dialog is modal when it makes the dialog's native window anew while the dialog
+// is shown, as it does when a view the graphics card draws (a web page's) first appears in it: the
+// windows below it then take the member's clicks and keys, and the desktop's request to close, as
+// soon as any other dialog closes. A dialog that Qt no longer holds modal is shown again, which
+// makes it modal again. One with a dialog of its own open above it is looked at once that closes.
+void keepModal(QDialog* dialog) {
+    QWindow* window = dialog->windowHandle();
+    if (shownDialogs().isEmpty() || shownDialogs().last() != dialog || !dialog->isVisible() ||
+        !dialog->isModal() || window == nullptr || !window->isVisible())
+        return;
+    for (const QWindow* top = QGuiApplication::modalWindow(); top != nullptr; top = top->transientParent())
+        if (top == window)
+            return;
+    window->setVisible(false);
+    window->setVisible(true);
+    dialog->activateWindow();
+}
+
+// Watches a dialog that ExecOwned shows: places it on the screen as it is first shown, and again
+// once the desktop has given it its frame where that frame would reach off the screen; and keeps it
+// modal while it is open.
+class ShownDialog : public QObject {
+public:
+    explicit ShownDialog(QDialog* dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_dialog)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Before the window reaches the screen, and before QDialog would place it itself.
+            if (!m_placed) {
+                m_placed = true;
+                PlaceOnScreen(m_dialog);
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (!m_framed) {
+                m_framed = true;
+                if (const QScreen* screen = screenOf(m_dialog);
+                    screen != nullptr && !screen->availableGeometry().contains(m_dialog->frameGeometry()))
+                    PlaceOnScreen(m_dialog);
+            }
+            break;
+        case QEvent::PlatformSurface:
+            if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                    QPlatformSurfaceEvent::SurfaceCreated &&
+                m_dialog->isVisible())
+                // The new window is shown once Qt has made it.
+                QMetaObject::invokeMethod(
+                    this, [this] { keepModal(m_dialog); }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QDialog* m_dialog;
+    bool m_placed = false;
+    bool m_framed = false;
+};
+
 } // namespace
 
 QWidget* FindWindowByTitle(const QString& titlePart) {
@@ -75,7 +162,40 @@ int ExecOwned(QDialog* dialog) {
     if (owner != nullptr && owner != dialog->parentWidget() && owner != dialog &&
         !dialog->isAncestorOf(owner))
         dialog->setParent(owner, dialog->windowFlags());
-    return dialog->exec();
+    ListChoice::KeepComboChoices(dialog);
+    auto* watch = new ShownDialog(dialog);
+    shownDialogs().append(dialog);
+    // The dialog may be deleted while it is open, with its watch.
+    const QPointer<ShownDialog> watching(watch);
+    const int result = dialog->exec();
+    delete watching.data();
+    shownDialogs().removeAll(dialog);
+    shownDialogs().removeAll(nullptr);
+    if (!shownDialogs().isEmpty())
+        keepModal(shownDialogs().last());
+    return result;
+}
+
+void PlaceOnScreen(QWidget* window) {
+    const QScreen* screen = screenOf(window);
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+    // The desktop's frame around the window: until the window is on the screen only its owner's is
+    // known, which is the same.
+    QMargins frame = window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && owner != nullptr && owner->windowHandle() != nullptr)
+        frame = owner->windowHandle()->frameMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room));
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(owner != nullptr ? owner->frameGeometry().center() : available.center());
+    // A window larger than the screen keeps its title bar and its left edge on it.
+    outer.moveLeft(qBound(available.left(), outer.left(), available.right() + 1 - outer.width()));
+    outer.moveTop(qBound(available.top(), outer.top(), available.bottom() + 1 - outer.height()));
+    window->move(outer.topLeft());
 }
 
 void RemoveSystemMenuEntry() {

@@ -27,8 +27,17 @@ QWidget* ActiveOwner();
 
 // Shows `dialog` modally, owned by `ActiveOwner()` whatever parent it was made with: the one way
 // every dialog, message box and common dialog of the program is shown. Where there is no owner
-// the dialog keeps the parent it has. Returns what `exec()` returns.
+// the dialog keeps the parent it has. The dialog opens over its owner, on the screen
+// (PlaceOnScreen), and stays modal until it closes, whatever it opens and closes meanwhile; its
+// combo boxes change by the member's choice alone (ListChoice::KeepComboChoices).
+// Returns what `exec()` returns.
 int ExecOwned(QDialog* dialog);
+
+// Places a window that is about to be shown over the window that owns it (the middle of the
+// screen where it has none), on the owner's screen: as much smaller as the screen needs, and with
+// its frame within the screen; a window that cannot be made small enough keeps its title bar and
+// its left edge on the screen.
+void PlaceOnScreen(QWidget* window);
 
 // Kept for the mini browser, which calls it on activation. Does nothing: see Window.cpp.
 void RemoveSystemMenuEntry();

@@ -189,7 +189,7 @@ void GradeAnswer::CommandButton_SendGrade_Click() {
     const int index = ComboBox_Grade->currentIndex();
     const QString grade = index >= 0 && index < 4 ? QString::number(index + 1) : QString();
     const QString comment = TextBox_Comment->toPlainText().trimmed();
-    TextBox_Comment->setPlainText(comment);
+    EditPlainText(TextBox_Comment, comment);
     QString glossarySource, glossaryTranslation;
     const QString source = TextBox_Source->text().trimmed();
     const QString translation = TextBox_Translation->text().trimmed();

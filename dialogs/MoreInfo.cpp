@@ -118,8 +118,9 @@ void MoreInfo::CommandButton_SendInfo_Click() {
             TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
         return;
     }
-    TextBox_InfoTitle->setText(title);
-    TextBox_InfoText->setPlainText(text);
+    // The boxes show what is sent, as edits the member can take back.
+    EditPlainText(TextBox_InfoTitle, title);
+    EditPlainText(TextBox_InfoText, text);
     // The message names the member logged in; without him it stays here, unsent.
     const AccountCheck::Member sender = m_main.OwnServiceMember();
     if (sender.userId.isEmpty())

@@ -437,7 +437,10 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
         const QString text = TextBox_Individual->text().trimmed();
         const MemberId::Reading member = MemberId::Read(text);
         if (member.id == 0) {
-            if (member.isNumber)
+            // Nobody is addressed: OK says what is missing, and the dialog stays open.
+            if (text.isEmpty())
+                TellRefusal(OwnText("NoMemberIdEntered"));
+            else
                 TellNoMemberId(text);
             return;
         }

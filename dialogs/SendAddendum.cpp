@@ -97,7 +97,7 @@ bool SendAddendum::UserForm_QueryClose() {
 
 void SendAddendum::CommandButton_SendAddendum_Click() {
     const QString addendum = TextBox_Addendum->toPlainText().trimmed();
-    TextBox_Addendum->setPlainText(addendum);
+    EditPlainText(TextBox_Addendum, addendum);
     if (addendum.isEmpty())
         return;
     // The addendum names the member logged in; without him it stays here, unsent.

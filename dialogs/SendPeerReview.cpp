@@ -4,6 +4,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
@@ -110,7 +111,8 @@ void SendPeerReview::CommandButton_SendReview_Click() {
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
-    TextBox_Comment->setPlainText(comment);
+    // The box shows what is sent, as an edit the member can take back.
+    EditPlainText(TextBox_Comment, comment);
     // The review names the member logged in; without him it stays here, unsent.
     const AccountCheck::Member sender = m_main.OwnServiceMember();
     if (sender.userId.isEmpty())

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -256,10 +257,17 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
     connect(ComboBox_TargetLang, &QComboBox::activated, this, &LocalizeEdit::ComboBox_TargetLang_AfterUpdate);
     connect(TextBox_Translation, &QPlainTextEdit::textChanged, this,
             &LocalizeEdit::TextBox_Translation_Change);
-    // The box keeps no history of its own: its undo and redo keys step through the element's
-    // (eventFilter), which begins anew with every element shown, whatever the box held before.
+    // The box keeps no history of its own: its undo and redo keys and its menu's Undo and Redo step
+    // through the element's (eventFilter), which begins anew with every element shown, whatever the
+    // box held before; so do the keys in the lists.
     TextBox_Translation->setUndoRedoEnabled(false);
     TextBox_Translation->installEventFilter(this);
+    ListBox_Modules->installEventFilter(this);
+    ListBox_Elements->installEventFilter(this);
+    TextBox_Translation->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TextBox_Translation, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        showTranslationMenu(TextBox_Translation->viewport()->mapToGlobal(at));
+    });
     CommandButton_Close->installEventFilter(this);
     CommandButton_Cancel->installEventFilter(this);
     connect(CheckBox_CheckNoOfWords, &QCheckBox::toggled, this, &LocalizeEdit::CheckBox_CheckNoOfWords_Click);
@@ -579,8 +587,33 @@ void LocalizeEdit::TextBox_Translation_AfterUpdate() {
     SaveAutomatically();
 }
 
+void LocalizeEdit::showTranslationMenu(const QPoint& globalPos) {
+    QMenu* menu = TextBox_Translation->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const struct {
+        const char* name;
+        bool offered;
+        void (LocalizeEdit::*step)();
+    } steps[] = {
+        {"edit-undo", RichTextBoxMakros::CanUndo(m_undoPosition, m_undoList), &LocalizeEdit::Undo},
+        {"edit-redo", RichTextBoxMakros::CanRedo(m_undoPosition), &LocalizeEdit::Redo},
+    };
+    for (const auto& step : steps) {
+        QAction* action = menu->findChild<QAction*>(QLatin1String(step.name));
+        if (action == nullptr)
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, step.step);
+        action->setEnabled(step.offered && !TextBox_Translation->isReadOnly());
+    }
+    menu->popup(globalPos);
+}
+
 bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TextBox_Translation && event->type() == QEvent::KeyPress) {
+    // The undo keys step through the element's history wherever the member is in its box or its
+    // lists, as the toolbar's buttons do.
+    if ((watched == TextBox_Translation || watched == ListBox_Modules || watched == ListBox_Elements) &&
+        event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Undo)) {
             Undo();

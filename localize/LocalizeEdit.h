@@ -3,6 +3,7 @@
 #include "common/DialogBase.h"
 #include "common/TextElements.h"
 #include "localize/QualityCheck.h"
+#include "localize/RichTextBoxMakros.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -177,6 +179,10 @@ private:
     static QString boxText(const QPlainTextEdit* box);
     // Writes the translation box; an unchanged text raises no change event.
     void setTranslationBox(const QString& text);
+    // The translation box as the undo history reads and writes it.
+    RichTextBoxMakros::TextBoxAccess historyAccess();
+    // The box's own menu, whose Undo and Redo step through the element's history.
+    void showTranslationMenu(const QPoint& globalPos);
     // Keys of the table that the editor uses up, so the focused control does not act on them.
     static bool usesKey(int keyCode, int shift);
 

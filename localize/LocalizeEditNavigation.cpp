@@ -8,6 +8,7 @@
 
 #include "common/DialogBase.h"
 #include "common/MessageBoxUnicode.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
 #include <QAction>
@@ -303,20 +304,23 @@ void LocalizeEdit::CopySourceInNextTU() {
     CopySource();
 }
 
+// A step through the history is an edit of the box, as a step of its own undo is: the caret stands
+// where the step changed the text, and the view stays where the member was.
+RichTextBoxMakros::TextBoxAccess LocalizeEdit::historyAccess() {
+    return {[this] { return boxText(TextBox_Translation); },
+            [this](const QString& text) { EditPlainText(TextBox_Translation, text); }};
+}
+
 void LocalizeEdit::Undo() {
     if (shownElement() < 0)
         return;
-    const RichTextBoxMakros::TextBoxAccess box{[this] { return boxText(TextBox_Translation); },
-                                               [this](const QString& text) { setTranslationBox(text); }};
-    RichTextBoxMakros::UndoFromList(box, m_undoPosition, m_undoList, m_undoRedoInProgress);
+    RichTextBoxMakros::UndoFromList(historyAccess(), m_undoPosition, m_undoList, m_undoRedoInProgress);
 }
 
 void LocalizeEdit::Redo() {
     if (shownElement() < 0)
         return;
-    const RichTextBoxMakros::TextBoxAccess box{[this] { return boxText(TextBox_Translation); },
-                                               [this](const QString& text) { setTranslationBox(text); }};
-    RichTextBoxMakros::RedoFromList(box, m_undoPosition, m_undoList, m_undoRedoInProgress);
+    RichTextBoxMakros::RedoFromList(historyAccess(), m_undoPosition, m_undoList, m_undoRedoInProgress);
 }
 
 void LocalizeEdit::DeleteTranslation() {

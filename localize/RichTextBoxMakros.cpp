@@ -26,9 +26,17 @@ void AddToUndoList(const TextBoxAccess& box, QStringList& undoList, int& undoPos
     undoPosition = 0;
 }
 
+bool CanUndo(int undoPosition, const QStringList& undoList) {
+    return undoPosition + 2 <= undoList.size();
+}
+
+bool CanRedo(int undoPosition) {
+    return undoPosition > 0;
+}
+
 void UndoFromList(const TextBoxAccess& box, int& undoPosition, const QStringList& undoList,
                   bool& undoRedoInProgress) {
-    if (undoPosition + 2 > undoList.size())
+    if (!CanUndo(undoPosition, undoList))
         return;
     writeState(box, undoList.at(undoPosition + 1), undoRedoInProgress);
     ++undoPosition;

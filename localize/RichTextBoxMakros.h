@@ -30,6 +30,11 @@ void UndoFromList(const TextBoxAccess& box, int& undoPosition, const QStringList
 void RedoFromList(const TextBoxAccess& box, int& undoPosition, const QStringList& undoList,
                   bool& undoRedoInProgress);
 
+// Whether a step back finds an older state, and whether a step forward finds a newer one: the
+// editing commands are offered only then.
+bool CanUndo(int undoPosition, const QStringList& undoList);
+bool CanRedo(int undoPosition);
+
 // Whether `text` contains `searched`, compared with or without case. With `wholeWords`
 // an occurrence counts only when no word character (a letter, digit or ideograph) stands
 // right before or after it; any such occurrence will do. An empty `searched` is found

@@ -1,6 +1,7 @@
 #include "mainwindow/TrevaMain.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -84,6 +85,7 @@ TrevaMain::TrevaMain(QWidget* parent)
 
     OpenRemoteReceiver();
     ConnectShortcuts();
+    ListChoice::KeepComboChoices(this);
 }
 
 TrevaMain::~TrevaMain() {

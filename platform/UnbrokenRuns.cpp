@@ -568,6 +568,67 @@ void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
         holder->Watch(box);
 }
 
+namespace {
+
+// How many characters `held` and `wanted` share at their start, and then at their end, without the
+// two overlapping: the part between is all that differs.
+std::pair<qsizetype, qsizetype> sharedEnds(QStringView held, QStringView wanted) {
+    const qsizetype most = std::min(held.size(), wanted.size());
+    qsizetype start = 0;
+    while (start < most && held[start] == wanted[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < most - start && held[held.size() - 1 - end] == wanted[wanted.size() - 1 - end])
+        ++end;
+    return {start, end};
+}
+
+// A text as a plain text box holds it: each of its line breaks one character.
+QString asBoxHolds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& c : text) {
+        if (c == u'\r' || c == QChar::ParagraphSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+} // namespace
+
+void EditPlainText(QPlainTextEdit* box, const QString& text) {
+    if (box->isReadOnly() || WholeTextHolder::Of(box) != nullptr) {
+        SetPlainTextWithinBounds(box, text);
+        return;
+    }
+    const QString held = asBoxHolds(box->document()->toRawText());
+    const QString wanted = asBoxHolds(text);
+    if (held == wanted)
+        return;
+    box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(wanted) ? QTextOption::WrapAnywhere
+                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const auto [start, end] = sharedEnds(held, wanted);
+    QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(held.size() - end), QTextCursor::KeepAnchor);
+    cursor.insertText(wanted.mid(start, wanted.size() - end - start));
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
+}
+
+void EditPlainText(QLineEdit* box, const QString& text) {
+    if (box->isReadOnly() || WholeTextHolder::Of(box) != nullptr) {
+        SetPlainTextWithinBounds(box, text);
+        return;
+    }
+    const QString held = box->text();
+    if (held == text)
+        return;
+    const auto [start, end] = sharedEnds(held, text);
+    box->setSelection(int(start), int(held.size() - end - start));
+    box->insert(text.mid(start, text.size() - end - start));
+}
+
 namespace ShownText {
 
 QString WholeText(const QLineEdit* box) {

@@ -151,3 +151,11 @@ void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
 // what he sees. A read-only box given a text so holds it whole when it becomes editable, as a box
 // of many lines does.
 void SetPlainTextWithinBounds(QLineEdit* box, const QString& text);
+
+// Gives a box the member edits `text` as an edit of its own, as his typing and the box's own undo do:
+// only the part that differs from what the box holds is replaced, as one step that the box's undo
+// takes back where the box keeps a history, the caret at the end of that part and the view where it
+// was unless the caret must be brought into it. A box the member cannot edit, or one that shows only
+// part of a text, is given the text as SetPlainTextWithinBounds gives it.
+void EditPlainText(QPlainTextEdit* box, const QString& text);
+void EditPlainText(QLineEdit* box, const QString& text);

@@ -3,6 +3,7 @@
 #include "Add-ins/Word/AddinPictures.h"
 #include "Add-ins/Word/AddinTexts.h"
 #include "common/Language.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -113,6 +114,7 @@ frmToolbar::frmToolbar() {
     connect(Combo_SourceLang, &QComboBox::currentIndexChanged, this, &frmToolbar::Combo_SourceLang_Click);
     connect(Combo_TargetLang, &QComboBox::currentIndexChanged, this, &frmToolbar::Combo_TargetLang_Click);
     connect(qApp, &QApplication::focusChanged, this, &frmToolbar::onFocusChanged);
+    ListChoice::KeepComboChoices(this);
 }
 
 frmToolbar::~frmToolbar() = default;

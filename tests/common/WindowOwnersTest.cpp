@@ -9,11 +9,16 @@
 #include "common/Window.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/support/XServer.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QOpenGLWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <functional>
@@ -133,6 +138,68 @@ INSTANTIATE_TEST_SUITE_P(EveryOpener, WindowOwnersTest, ::testing::ValuesIn(Open
                              QString name = QString::fromLatin1(info.param.name);
                              return name.remove(' ').toStdString();
                          });
+
+// A dialog stays modal until it closes, also when Qt makes its window anew while it is open, as Qt
+// does when a view the graphics card draws first appears in it (a web page's): the main window
+// below refuses the member's clicks and the desktop's request to close it (Alt+F4), before and
+// after another dialog opened from it has closed. On an X server, where Qt does so.
+using WindowOwnersModal = TrevaTest;
+
+TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewStaysModal) {
+    const XServer::Where where = XServer::RunTestOn({1024, 768}, false);
+    if (where == XServer::Where::Unavailable)
+        GTEST_SKIP() << XServer::Why().toStdString();
+    if (where == XServer::Where::Elsewhere)
+        return;
+    QWidget main;
+    auto* button = new QPushButton("Press", &main);
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Window::SetMainWindow(&main);
+    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+    const auto pressMain = [&] {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    };
+
+    QDialog dialog(&main);
+    auto* layout = new QVBoxLayout(&dialog);
+    bool mainKept = false;
+    ModalAnswer open([&](QWidget* modal) {
+        const auto close = qScopeGuard([&dialog] { dialog.accept(); });
+        ASSERT_EQ(modal, &dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* view = new QOpenGLWidget;
+        view->setMinimumSize(200, 100);
+        layout->addWidget(view);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isValid() && dialog.windowHandle()->isExposed(); }, 5000))
+            << "the view was never drawn";
+        QCoreApplication::processEvents();
+        pressMain();
+        EXPECT_EQ(presses, 0) << "the main window took a click while the dialog was open";
+        {
+            ModalAnswer close([](QWidget* box) { ModalAnswer::clickButton(box, QMessageBox::Ok); });
+            MessageBoxUnicode::MsgBoxW("Done.", MessageBoxUnicode::Information, "Info");
+            EXPECT_TRUE(close.answered());
+        }
+        pressMain();
+        EXPECT_EQ(presses, 0) << "the main window took a click after a box had closed";
+        // The desktop asks the main window to close, then a window the dialog owns, which no modal
+        // window blocks: once that one has closed, the main window's request was read.
+        auto* probe = new QWidget(&dialog, Qt::Tool);
+        probe->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(probe));
+        ASSERT_TRUE(XServer::RequestClose(&main));
+        ASSERT_TRUE(XServer::RequestClose(probe));
+        EXPECT_TRUE(QTest::qWaitFor([probe] { return !probe->isVisible(); }, 5000));
+        mainKept = main.isVisible();
+    });
+    Window::ExecOwned(&dialog);
+    ASSERT_TRUE(open.answered());
+    EXPECT_TRUE(mainKept) << "the main window closed under the dialog";
+}
 
 // Without a main window (an add-in in its host) and nothing active, a window keeps the parent its
 // opener gave it.

@@ -212,6 +212,76 @@ TEST_F(FollowUpDialogsTest, InformationNeedsTitleAndText) {
     EXPECT_TRUE(discard.answered());
 }
 
+// Send shows the text as it is sent, its blanks at either end taken off; when the service refuses it
+// the dialog stays open, and Ctrl+Z in a box brings back what the member typed, as after any edit
+// of his own: Send takes nothing of the box's history.
+TEST_F(FollowUpDialogsTest, AfterSendTheBoxesStillUndo) {
+    const struct {
+        const char* name;
+        const char* refusedKey;
+        std::function<QDialog*()> open;
+        std::function<QList<QWidget*>(QDialog*)> boxes;
+        std::function<QPushButton*(QDialog*)> send;
+    } dialogs[] = {
+        {"review", "r1",
+         [this] {
+             auto* d = show(new SendPeerReview(main));
+             d->ComboBox_Opinion->setCurrentIndex(2);
+             return static_cast<QDialog*>(d);
+         },
+         [](QDialog* d) { return QList<QWidget*>{static_cast<SendPeerReview*>(d)->TextBox_Comment}; },
+         [](QDialog* d) { return static_cast<SendPeerReview*>(d)->CommandButton_SendReview; }},
+        {"information", "900",
+         [this] { return static_cast<QDialog*>(show(new MoreInfo(main, presentation))); },
+         [](QDialog* d) {
+             auto* info = static_cast<MoreInfo*>(d);
+             return QList<QWidget*>{info->TextBox_InfoTitle, info->TextBox_InfoText};
+         },
+         [](QDialog* d) { return static_cast<MoreInfo*>(d)->CommandButton_SendInfo; }},
+        {"grade", "r1",
+         [this] { return static_cast<QDialog*>(show(new GradeAnswer(main, presentation))); },
+         [](QDialog* d) { return QList<QWidget*>{static_cast<GradeAnswer*>(d)->TextBox_Comment}; },
+         [](QDialog* d) { return static_cast<GradeAnswer*>(d)->CommandButton_SendGrade; }},
+        {"addendum", "r1",
+         [this] { return static_cast<QDialog*>(show(new SendAddendum(main))); },
+         [](QDialog* d) { return QList<QWidget*>{static_cast<SendAddendum*>(d)->TextBox_Addendum}; },
+         [](QDialog* d) { return static_cast<SendAddendum*>(d)->CommandButton_SendAddendum; }},
+    };
+    const auto text = [](QWidget* box) {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            return line->text();
+        return static_cast<QPlainTextEdit*>(box)->toPlainText();
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        service.setAnswerSwitches({dialog.refusedKey, "Closed.", false, {}});
+        QDialog* shown = dialog.open();
+        const QList<QWidget*> boxes = dialog.boxes(shown);
+        for (QWidget* box : boxes) {
+            box->setFocus();
+            QTest::keyClicks(box, "  Seen twice  ");
+        }
+        {
+            MessageBoxRecorder boxesShown;
+            QTest::mouseClick(dialog.send(shown), Qt::LeftButton);
+            ASSERT_EQ(boxesShown.texts.size(), 1);
+            EXPECT_TRUE(boxesShown.texts[0].endsWith("Closed.")) << boxesShown.texts[0].toStdString();
+        }
+        EXPECT_TRUE(shown->isVisible());
+        for (QWidget* box : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_EQ(text(box), "Seen twice");
+            box->setFocus();
+            QTest::keySequence(box, QKeySequence::Undo);
+            EXPECT_EQ(text(box), "  Seen twice  ");
+            QTest::keySequence(box, QKeySequence::Redo);
+            EXPECT_EQ(text(box), "Seen twice");
+        }
+        ModalAnswer discard(English("Button_Discard"));
+        shown->reject();
+    }
+}
+
 // A follow-up dialog closed by its own means with typed text asks before the text goes, as when a
 // message from another program closes it: Cancel keeps it open with the text, "Discard" closes it.
 // The information dialog's "Close" button is one of those means; a "Cancel" button says itself

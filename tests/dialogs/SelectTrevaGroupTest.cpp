@@ -293,11 +293,60 @@ TEST_F(SelectTrevaGroupTest, CancelClickedRightAfterTypingANumberThatIsNoIdClose
     EXPECT_TRUE(Restrictions().isNull());
 }
 
+// "Individual" without a member id addresses nobody: OK, pressed or by Enter in the box, says that
+// the id is missing, sends nothing and leaves the dialog open for the member to type it. Text that
+// is no number is emptied as the box is left, and so is missing too.
+TEST_F(SelectTrevaGroupTest, OkWithoutAMemberIdSaysThatTheIdIsMissing) {
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString expected =
+            ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", "NoMemberIdEntered"));
+        ASSERT_NE(expected, "NoMemberIdEntered");
+        const struct {
+            const char* name;
+            const char* typed;
+            std::function<void(SelectTrevaGroup&)> press;
+        } ways[] = {
+            {"OK", "", [](SelectTrevaGroup& d) { QTest::mouseClick(d.CommandButton_OK, Qt::LeftButton); }},
+            {"Enter", "", [](SelectTrevaGroup& d) { QTest::keyClick(d.TextBox_Individual, Qt::Key_Return); }},
+            {"Enter after a word", "Bea",
+             [](SelectTrevaGroup& d) { QTest::keyClick(d.TextBox_Individual, Qt::Key_Return); }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            window.sendQuestionsNowCalls = 0;
+            auto dialog = Open();
+            QApplication::setActiveWindow(dialog.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ClickIndicator(dialog->OptionButton_Individual);
+            dialog->TextBox_Individual->setFocus();
+            QTest::keyClicks(dialog->TextBox_Individual, way.typed);
+            {
+                ModalAnswer told([](QWidget* box) {
+                    Grab(box, "addressee-no-member-id-told");
+                    ModalAnswer::clickButton(box, QMessageBox::Ok);
+                });
+                way.press(*dialog);
+                EXPECT_TRUE(told.answered());
+                EXPECT_EQ(told.text(), expected);
+            }
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+            EXPECT_TRUE(Restrictions().isNull());
+            Grab(dialog.get(), "addressee-no-member-id");
+        }
+    }
+}
+
 TEST_F(SelectTrevaGroupTest, OneMemberIsAddressedByHisId) {
     auto dialog = Open();
     ClickIndicator(dialog->OptionButton_Individual);
-    // An empty id keeps the dialog open.
-    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    // An empty id keeps the dialog open, and says so.
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(told.answered());
+    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(window.sendQuestionsNowCalls, 0);
 

@@ -14,20 +14,25 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/WheelTurn.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -578,6 +583,133 @@ TEST_F(LocalizeEditTest, TheUndoKeysStepThroughTheShownElementsOwnHistory) {
     const QStringList keys = keyLines(path);
     EXPECT_TRUE(keys.contains("Button_OK=Oui"));
     EXPECT_TRUE(keys.contains("Button_Help=Oui!"));
+}
+
+// The editor's undo and redo are edits of the box, as the box's own would be: in the middle of a long
+// translation the caret stays where the step changed the text and the view stays where the member
+// was, so that what he types next lands there. The box's menu offers them while a step is there to
+// take, and Ctrl+Z reaches them from the lists too.
+TEST_F(LocalizeEditTest, UndoAndRedoLeaveTheCaretWhereTheyChangedTheText) {
+    QStringList lines;
+    for (int line = 1; line <= 800; ++line)
+        lines << "Zeile " + QString::number(line);
+    const QString path = writeLanguageFile(
+        "French", {"Treva.net language file", "LanguageID: 1036", "", "<<Dialogs>>", "Button_Help=" + lines.join("{p}")});
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ASSERT_TRUE(editor.isVisible());
+    select(editor, "Dialogs", "Button_Help");
+    focusTranslation(editor);
+    QPlainTextEdit* box = editor.TextBox_Translation;
+    const QString original = lines.join("{p}");
+    ASSERT_EQ(translationBox(editor), original);
+    // The caret some forty lines down, in the middle of the text, the view scrolled with it.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    for (int line = 1; line < 40; ++line)
+        QTest::keyClick(box, Qt::Key_Down);
+    const int middle = box->textCursor().position();
+    ASSERT_GT(middle, 100);
+    ASSERT_LT(middle, original.size() - 100);
+    const int scrolled = box->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    QTest::keyClicks(box, "!");
+    QTest::keySequence(box, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), middle);
+    EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
+    QTest::keyClicks(box, "?");
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    QTest::keySequence(box, QKeySequence::Undo);
+    QTest::keySequence(box, QKeySequence::Redo);
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    EXPECT_EQ(box->textCursor().position(), middle + 1);
+    EXPECT_EQ(box->verticalScrollBar()->value(), scrolled);
+
+    // The box's menu: Undo is offered, Redo is not (nothing was undone); Undo takes the "?" back,
+    // and then Redo is offered.
+    const auto menuStep = [box](const char* name, bool click) {
+        const QPoint at = box->viewport()->rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, box->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(box->viewport(), &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr)
+            return false;
+        Grab(menu, "localize-edit-menu");
+        QAction* action = menu->findChild<QAction*>(name);
+        EXPECT_NE(action, nullptr) << name;
+        const bool offered = action != nullptr && action->isEnabled();
+        if (click && offered)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        else
+            menu->close();
+        return offered;
+    };
+    EXPECT_FALSE(menuStep("edit-redo", false));
+    EXPECT_TRUE(menuStep("edit-undo", true));
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), middle);
+    EXPECT_TRUE(menuStep("edit-redo", true));
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+
+    // Ctrl+Z in the element list, and in the module list, steps back as in the box.
+    editor.ListBox_Elements->setFocus();
+    QTest::keySequence(editor.ListBox_Elements, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), original);
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
+    QTest::keySequence(editor.ListBox_Modules, QKeySequence::Redo);
+    EXPECT_EQ(translationBox(editor), QString(original).insert(middle, '?'));
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_TRUE(keyLines(path).contains("Button_Help=" + QString(original).insert(middle, '?')));
+}
+
+// The wheel turned over the editor's language lists while the member works elsewhere (scrolling past
+// them) chooses nothing: the reference stays, the file's language stays, and the automatic save
+// writes nothing. With the focus in a list the wheel is his choice, as a click would be.
+TEST_F(LocalizeEditTest, TheWheelOverALanguageListWithoutTheFocusChoosesNothing) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    LocalizeSelect manager(&host, {});
+    manager.show();
+    manager.ListBox_Available->setCurrentRow(2);
+    bool opened = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* editor = qobject_cast<LocalizeEdit*>(modal);
+        ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
+        opened = true;
+        const auto cancel = qScopeGuard([editor] { editor->CommandButton_Cancel->click(); });
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+        select(*editor, "Dialogs", "Button_Help");
+        focusTranslation(*editor);
+        for (QComboBox* list : {editor->ComboBox_TargetLang, editor->ComboBox_Source}) {
+            SCOPED_TRACE(list->objectName().toStdString());
+            const int chosen = list->currentIndex();
+            ASSERT_GE(chosen, 0);
+            ASSERT_GE(list->count(), 2);
+            for (const int notches : {-1, 1}) {
+                TurnWheel(list, notches);
+                EXPECT_EQ(list->currentIndex(), chosen) << notches;
+                EXPECT_EQ(QApplication::focusWidget(), editor->TextBox_Translation) << notches;
+            }
+        }
+        EXPECT_EQ(translationBox(*editor), "");
+        // Leaving the element saves automatically what changed, and nothing did.
+        select(*editor, "Dialogs", "Button_OK");
+        EXPECT_EQ(readFile(path), before);
+
+        // The list the member is in takes the wheel.
+        editor->ComboBox_Source->setFocus();
+        const int chosen = editor->ComboBox_Source->currentIndex();
+        TurnWheel(editor->ComboBox_Source, chosen > 0 ? 1 : -1);
+        EXPECT_NE(editor->ComboBox_Source->currentIndex(), chosen);
+        Grab(editor, "localize-edit-after-wheel");
+    });
+    manager.CommandButton_Edit->click();
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(opened);
 }
 
 // Leaving the translation box after a change saves it automatically, whatever the member's press

@@ -3,6 +3,7 @@
 
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
+#include "common/Window.h"
 #include "common/Variables.h"
 #include "platform/BrowserControl.h"
 #include "platform/DesktopServices.h"
@@ -19,6 +20,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/support/XServer.h"
 #include "transport/Http.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,6 +39,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -2067,6 +2071,79 @@ TEST_F(ResultViewersTest, ViewersAreCaptionedInTheLanguageAsked) {
     browser.ChangeLang(english);
     EXPECT_EQ(browser.CommandButton_Back->text(), "<<  Back");
     EXPECT_EQ(browser.CommandButton_ViewInBrowser->text(), "Show this link in the Internet browser");
+}
+
+// The link browser stays modal until it closes, whatever it opened and closed meanwhile: after a
+// Save As cancelled, or a print dialog closed, the main window still refuses the member's clicks,
+// and the desktop's request to close it (Alt+F4), while the link browser is open. On an X server:
+// there the page's view, which the graphics card draws, makes Qt make the link browser's window
+// anew as the first page shows.
+TEST_F(ResultViewersTest, TheLinkBrowserStaysModalThroughTheDialogsItOpens) {
+    const XServer::Where where = XServer::RunTestOn({1024, 768}, false);
+    if (where == XServer::Where::Unavailable)
+        GTEST_SKIP() << XServer::Why().toStdString();
+    if (where == XServer::Where::Elsewhere)
+        return;
+    server.route("/p", LoopbackHttpServer::text("<body>page</body>"));
+    QWidget main;
+    main.setObjectName("TrevaMain");
+    auto* button = new QPushButton("Press", &main);
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Window::SetMainWindow(&main);
+    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+    const auto pressMain = [&] {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    };
+    pressMain();
+    ASSERT_EQ(presses, 1);
+
+    const struct {
+        const char* name;
+        const char* control;
+        std::function<bool(QWidget*)> isIts;
+    } roads[] = {
+        {"Save As cancelled", "CommandButton_Save", [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }},
+        {"Print cancelled", "CommandButton_Print", [](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        presses = 0;
+        auto* dialog = new MiniBrowser(nullptr, &main);
+        dialog->EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
+        dialog->StartIndex = 0;
+        bool mainKept = false;
+        ModalAnswer browse([&](QWidget* modal) {
+            ASSERT_EQ(modal, dialog);
+            waitForPage(*dialog);
+            {
+                ModalAnswer cancel([&](QWidget* nested) {
+                    EXPECT_TRUE(road.isIts(nested)) << nested->metaObject()->className();
+                    static_cast<QDialog*>(nested)->reject();
+                });
+                QTest::mouseClick(dialog->findChild<QPushButton*>(road.control), Qt::LeftButton);
+                ASSERT_TRUE(cancel.answered());
+            }
+            pressMain();
+            EXPECT_EQ(presses, 0) << "the main window took a click";
+            // The desktop asks the main window to close, then a window the link browser owns, which
+            // is no window below it: once that one has closed, the main window's request was read.
+            auto* probe = new QWidget(dialog, Qt::Tool);
+            probe->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(probe));
+            ASSERT_TRUE(XServer::RequestClose(&main));
+            ASSERT_TRUE(XServer::RequestClose(probe));
+            EXPECT_TRUE(QTest::qWaitFor([probe] { return !probe->isVisible(); }, 5000));
+            mainKept = main.isVisible();
+            dialog->accept();
+        });
+        dialog->ShowModal();
+        ASSERT_TRUE(browse.answered());
+        EXPECT_TRUE(mainKept) << "the main window closed under the link browser";
+    }
 }
 
 } // namespace

@@ -9,16 +9,21 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadQuestions.h"
+#include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendPeerReview.h"
 #include "platform/CopyData.h"
 #include "tests/mainwindow/QuestionXml.h"
+#include "tests/support/XServer.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -71,6 +76,10 @@ protected:
 };
 
 const Owner OverTheDetails = {"QuestionDetails", "QuestionDetails"};
+
+std::string Text(const QRect& r) {
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
 
 // The details' "Enter answer" opens the answer dialog over the details.
 TEST_F(DialogOwners, TheAnswerDialogFromTheDetailsIsOwnedByThem) {
@@ -151,6 +160,54 @@ TEST_F(DialogOwners, TheUpdateOfferOfAReviewsReplyIsOwnedByTheReviewDialog) {
     ASSERT_TRUE(offered);
     EXPECT_EQ(offer.owner, "SendPeerReview");
     EXPECT_EQ(offer.keptOver, "SendPeerReview");
+}
+
+// "Request info" from the details opens over them and on the screen, its title bar and its buttons
+// within reach, on a small screen as on a large one, in each interface language: on an X server
+// with a window manager, which frames and places the windows as the member's desktop does.
+TEST_F(DialogOwners, RequestInfoFromTheDetailsOpensOverThemOnTheScreen) {
+    for (const QSize screen : {QSize(800, 600), QSize(1600, 1000)}) {
+        const XServer::Where where = XServer::RunTestOn(screen, true);
+        if (where == XServer::Where::Unavailable)
+            GTEST_SKIP() << XServer::Why().toStdString();
+        if (where == XServer::Where::Elsewhere)
+            continue;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(language);
+            EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+            TrevaMain& w = StartOnTheAnsweringPage();
+            QRect details;
+            QRect info;
+            Owner requesting;
+            InTheDetails(w, [&](QuestionDetails* dialog) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                details = dialog->frameGeometry();
+                Grab(dialog, "question-details-on-" + QString::number(screen.width()));
+                ModalAnswer request([&](QWidget* modal) {
+                    ASSERT_NE(qobject_cast<MoreInfo*>(modal), nullptr) << modal->metaObject()->className();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
+                    requesting = OwnerOf(modal);
+                    info = modal->frameGeometry();
+                    Grab(modal, "request-info-over-the-details-on-" + QString::number(screen.width()));
+                    // Drawn before the screen is taken, as the member would see it.
+                    EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
+                    modal->repaint();
+                    QCoreApplication::processEvents();
+                    GrabScreen("request-info-on-the-screen-of-" + QString::number(screen.width()));
+                    static_cast<QDialog*>(modal)->reject();
+                });
+                QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
+                ASSERT_TRUE(request.answered());
+            });
+            EXPECT_TRUE(available.contains(details)) << Text(details) << " on " << Text(available);
+            EXPECT_TRUE(available.contains(info)) << Text(info) << " on " << Text(available);
+            EXPECT_TRUE(info.intersects(details)) << Text(info) << " over " << Text(details);
+            EXPECT_EQ(requesting.owner, OverTheDetails.owner);
+            EXPECT_EQ(requesting.keptOver, OverTheDetails.keptOver);
+            main.reset();
+        }
+    }
 }
 
 // An add-in's message to the program while another program is in front: the box is owned by the

@@ -13,6 +13,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/support/WheelTurn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +97,32 @@ protected:
 
     std::unique_ptr<TrevaMain> main;
 };
+
+// The wheel turned over a list of the main window while the member types elsewhere (or scrolls past
+// it) chooses nothing: not the interface language, a server, a font size, a language pair or a
+// field. Every list of the window, on every page.
+TEST_F(SettingsPage, TheWheelOverAListWithoutTheFocusChoosesNothing) {
+    TrevaMain& w = Start();
+    const QString language = Stored("General", "MenuLanguage");
+    const QList<QComboBox*> lists = w.findChildren<QComboBox*>();
+    ASSERT_GE(lists.size(), 10);
+    for (QComboBox* list : lists) {
+        if (!list->isEnabled() || list->count() < 2)
+            continue;
+        SCOPED_TRACE(list->objectName().toStdString());
+        for (int page = 0; page < w.MultiPage1->count(); ++page)
+            if (w.MultiPage1->widget(page)->isAncestorOf(list))
+                w.MultiPage1->setCurrentIndex(page);
+        w.TextBox_Name->setFocus();
+        const QString chosen = list->currentText();
+        for (const int notches : {-1, 1}) {
+            TurnWheel(list, notches);
+            EXPECT_EQ(list->currentText(), chosen) << notches;
+        }
+    }
+    EXPECT_EQ(Stored("General", "MenuLanguage"), language);
+    EXPECT_EQ(w.windowTitle(), TextElements::GetText(0, "Dialog_MorvTreva", "Caption"));
+}
 
 TEST_F(SettingsPage, TextBoxesStoreTheirTrimmedValueWhenLeftAfterAChange) {
     TrevaMain& m = Start();

@@ -2,6 +2,9 @@
 
 #include "common/TextElements.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -12,4 +15,13 @@ inline void Grab(QWidget* window, const QString& name) {
     if (!folder.isEmpty())
         window->grab().save(folder + '/' + name + '-' + QString::number(TextElements::CurrentMenuLanguage()) +
                             ".png");
+}
+
+// The same for the whole screen as the desktop shows it, the windows' frames included: where a
+// window stands on it.
+inline void GrabScreen(const QString& name) {
+    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
+    if (!folder.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            folder + '/' + name + '-' + QString::number(TextElements::CurrentMenuLanguage()) + ".png");
 }

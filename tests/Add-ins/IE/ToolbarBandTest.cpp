@@ -7,6 +7,7 @@
 #include "tests/support/HelpSections.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/WheelTurn.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -275,6 +276,42 @@ TEST_F(ToolbarBandTest, LanguagesAreStoredAndUsedBySearchesAndNewWindows) {
     EXPECT_EQ(messages(2).value(1), bytes("Haus\x02\x02"
                                           "eng\x01"
                                           "2\0"));
+}
+
+// The wheel turned over the toolbar's lists while the member types in its search field (or scrolls
+// the page past them) chooses nothing and stores nothing; the list he is in takes it.
+TEST_F(ToolbarBandTest, TheWheelOverAListWithoutTheFocusChoosesNothing) {
+    BrowserTestWindow* window = open();
+    QComboBox* source = field(window, "Combo_SourceLang");
+    QComboBox* target = field(window, "Combo_TargetLang");
+    QComboBox* search = field(window, "cboSearch");
+    source->setCurrentIndex(source->findText("German"));
+    target->setCurrentIndex(target->findText("English"));
+    search->addItems({"Haus", "Hof"});
+    search->setEditText("Haus");
+    ASSERT_EQ(toolbarSetting("SourceLang"), "7");
+    ASSERT_EQ(toolbarSetting("TargetLang"), "9");
+    // The member clicks into the search field.
+    window->show();
+    window->InputObject->UIActivateIO(true, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, 2000));
+    for (QComboBox* list : {source, target}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        for (const int notches : {-1, 1}) {
+            TurnWheel(list, notches);
+            EXPECT_EQ(list->currentText(), list == source ? "German" : "English") << notches;
+            EXPECT_TRUE(search->hasFocus()) << notches;
+        }
+    }
+    EXPECT_EQ(toolbarSetting("SourceLang"), "7");
+    EXPECT_EQ(toolbarSetting("TargetLang"), "9");
+    // The search field takes the wheel while the member is in it, and no other list does then.
+    source->setFocus();
+    TurnWheel(search, -1);
+    EXPECT_EQ(search->currentText(), "Haus");
+    TurnWheel(source, -1);
+    EXPECT_NE(source->currentText(), "German");
+    EXPECT_NE(toolbarSetting("SourceLang"), "7");
 }
 
 // Each window searches with the languages its own boxes show, whatever another window chose later.

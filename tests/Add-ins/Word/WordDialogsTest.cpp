@@ -18,6 +18,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ReadingOrder.h"
 #include "tests/support/ShownToolTip.h"
+#include "tests/support/WheelTurn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,6 +253,38 @@ TEST_F(WordDialogsTest, ChoosingDeutschRecaptionsAtOnceAndCancelStoresNothing) {
     EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
     EXPECT_EQ(addinSetting("MenuLanguage"), "0");
     EXPECT_EQ(addinSetting("ShortKeys"), "") << "Cancel stores nothing";
+}
+
+// The wheel turned over the interface language while the member is elsewhere in the options (or
+// scrolls past it) chooses nothing: the add-in keeps its language, also after Cancel, and nothing is
+// stored. The list he is in takes the wheel.
+TEST_F(WordDialogsTest, TheWheelOverTheInterfaceLanguageWithoutTheFocusChoosesNothing) {
+    withOptions([](DOTOptions* dialog) {
+        QComboBox* languages = dialog->ComboBox_InterfaceLang;
+        ASSERT_EQ(languages->currentText(), "English");
+        ASSERT_GE(languages->count(), 2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->ListBox_Shortcuts->setFocus();
+        for (const int notches : {-1, 1}) {
+            TurnWheel(languages, notches);
+            EXPECT_EQ(languages->currentText(), "English") << notches;
+            EXPECT_EQ(dialog->windowTitle(), "Treva.NET - Options") << notches;
+            EXPECT_TRUE(dialog->ListBox_Shortcuts->hasFocus()) << notches;
+        }
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 0);
+    EXPECT_EQ(addinSetting("MenuLanguage"), "0");
+
+    withOptions([](DOTOptions* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->ComboBox_InterfaceLang->setFocus();
+        TurnWheel(dialog->ComboBox_InterfaceLang, -1);
+        EXPECT_EQ(dialog->ComboBox_InterfaceLang->currentText(), "Deutsch");
+        EXPECT_EQ(dialog->windowTitle(), "Treva.NET - Optionen");
+        Grab(dialog, "word-options-after-wheel");
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    });
 }
 
 // The toolbar's language lists are read by position: the position the user picks must mean
