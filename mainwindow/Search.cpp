@@ -461,11 +461,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         code == ServiceExchange::AuthenticationFailed ? TextElements::MessageText() : QString();
     const bool fromService = !reply.isNull();
     // What the round trip told of the service's part, which the log tells beside the engines'.
-    // Its paragraphs are lines of the log.
-    const QString serviceFailure =
-        fromService || !loginRefusal.isEmpty()
-            ? QString()
-            : QString(TextElements::MessageText()).replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
+    const QString serviceFailure = fromService || !loginRefusal.isEmpty()
+                                       ? QString()
+                                       : SearchOutcome::ServiceFailureLines(TextElements::MessageText());
     if (!fromService) {
         // The engine pages still reach the questions: the request stands in for the reply.
         if (ConnectionRequestsUpperBound() <= 1)
@@ -506,7 +504,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             // failure like a page that never came, told by its reason.
             const auto report = [&engines](const ConnectionRequest& record, const QString& answer,
                                            const QString& refusal = QString()) {
-                const QString error = refusal.isEmpty() ? record.Result.ErrorText : refusal;
+                // The log names a failure by its cause, in the member's words, without its number.
+                const QString error = !refusal.isEmpty()               ? refusal
+                                      : !record.Result.Cause.isEmpty() ? record.Result.Cause
+                                                                       : record.Result.ErrorText;
                 const SearchOutcome::EngineOutcome outcome = SearchOutcome::OutcomeOfEngine(
                     answer == QLatin1String("1"), error, FetchedPage::FromRecord(record).isEmpty());
                 engines.append({record.Name, outcome, error});
@@ -632,7 +633,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         if (!SingleMode && RequestCount >= 2) {
             Miscelleanous::ShowTextInContentDialog(log, OwnText("ConnectionLog"), this);
         } else if (failed || !lastHadResults) {
-            QString shown = log;
+            // The blank lines that end the question's part would only make the box taller.
+            QString shown = log.trimmed();
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(
                 shown, failed ? MessageBoxUnicode::Critical : MessageBoxUnicode::Information,

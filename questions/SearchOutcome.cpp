@@ -203,6 +203,13 @@ QString EngineReportText(const QList<EngineReport>& reports, int language) {
     return text;
 }
 
+QString ServiceFailureLines(const QString& told) {
+    const qsizetype cut = told.indexOf(QStringLiteral("\r\r"));
+    if (cut < 0)
+        return told;
+    return told.left(cut) + QLatin1Char('\r') + ShownText::FieldLine(told.mid(cut + 2));
+}
+
 bool IsFailure(Outcome outcome) {
     return outcome != Outcome::Success && outcome != Outcome::NoResults;
 }
@@ -213,7 +220,9 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
     case Outcome::NotInReply:
         return TextElements::GetText(language, group, QStringLiteral("XMLError"));
     case Outcome::Refused:
-        return reason;
+        // The service's words are one field of the log's line: a line break in them writes no line
+        // that reads as the program's own.
+        return ShownText::FieldLine(reason);
     case Outcome::NoResults:
         return TextElements::GetText(language, group, QStringLiteral("SearchedNoResults"));
     case Outcome::WebUnreachable:

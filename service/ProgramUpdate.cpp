@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"
@@ -74,9 +75,10 @@ std::optional<DownloadFault> downloadFault(std::optional<qint64> fileLength, std
     return std::nullopt;
 }
 
-// Tells the member that the update was not fetched because of `url`.
+// Tells the member that the update was not fetched because of `url`, which is a field of the
+// message's line: a line break in it writes no line of its own, and its directions end with it.
 void refuse(const QString& key, const QString& url) {
-    TextElements::MessageText() = text(key).replace(QLatin1String("{v1}"), url);
+    TextElements::MessageText() = text(key).replace(QLatin1String("{v1}"), ShownText::FieldLine(url));
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                title(TextElements::TitleError));
 }
@@ -138,8 +140,10 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
         downloadFault(fileLength, announcedLength(result), InstallSize);
 
     if (!fault) {
+        // The file's name came with the link: the path is a field of its line.
         TextElements::MessageText() =
-            text(QStringLiteral("UpdateDownloaded")).replace(QLatin1String("{v1}"), result.FileName);
+            text(QStringLiteral("UpdateDownloaded"))
+                .replace(QLatin1String("{v1}"), ShownText::FieldLine(result.FileName));
         MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
                                    title(TextElements::TitleInfo));
         DesktopServices::OpenUrl(QUrl::fromLocalFile(QFileInfo(result.FileName).absolutePath()));

@@ -8,6 +8,7 @@
 #include <optional>
 
 struct ConnectionRequest;
+struct ConnectionResult;
 
 // The transport's HTTP/1.1 layer (the reading of an address, Http::ParseAddress, lies with the
 // browser control below it): writes the raw request of a socket record of the
@@ -101,11 +102,16 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
 
 // The localized connection error text ("ConnError") with the error's number and description.
 QString ConnErrorText(int number, const QString& description);
+// Tells in `result` the failure numbered `number`: `ErrorText` its ConnErrorText, `Cause` its
+// `description` alone.
+void SetFailure(ConnectionResult& result, int number, const QString& description);
 
 // A body that came packed and could not be unpacked whole, as both roads of the transport tell it
 // (a connection error text): it unpacks past PackedBody::MaxUnpackedSize (`pastBound`), or its
 // packed data end early or are damaged. Such a response did not come whole.
 QString UnpackingFailure(bool pastBound);
+// Why such a body did not come whole, in the member's words.
+QString UnpackingDescription(bool pastBound);
 
 // Whether the failure numbered `number` (Winsock::ErrorNumber) is a secure connection refused,
 // which trying again cannot mend.

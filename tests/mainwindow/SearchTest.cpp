@@ -630,6 +630,25 @@ TEST_F(SearchWindow, ARefusedQuestionIsLoggedWithTheServicesReason) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, "searched"), "1");
 }
 
+// The service's reason is its text on a line of the log: a line break in it writes no line that
+// reads as the program's own, and a direction it sets ends with it.
+TEST_F(SearchWindow, TheServicesRefusalIsOneLineOfTheLog) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    const QString success = OwnText("SearchedSuccess");
+    service.refuseSearch("Haus", "Too short" + QString(QChar(0x202e)) + "\u05d0\n" + success);
+    Start();
+    main->CheckBox_SuccessMessage->setChecked(true);
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    const QStringList lines = TextElements::MessageText().split('\r', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << TextElements::MessageText().toStdString();
+    EXPECT_TRUE(Visible(lines[1]).startsWith("Too short")) << lines[1].toStdString();
+    EXPECT_TRUE(EndsItsDirections(lines[1], QFont()));
+}
+
 TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.addSearchMatches("Haus", GlossaryHit);
@@ -1219,10 +1238,14 @@ TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached
         const QString headline = ModalAnswer::asShown(OwnText("SearchWebUnreachable"));
         ASSERT_TRUE(log.contains(headline)) << log.toStdString();
         EXPECT_FALSE(log.contains(ModalAnswer::asShown(OwnText("SearchedNoResults")))) << log.toStdString();
-        // Each failure below the headline.
+        // Each failure below the headline, by its cause in the member's words: no error number.
+        const QString cause = TextElements::GetText(language, "Dialog_Connect", "ErrNoResponse");
         for (const char* engine : {"Google", "LEO", "google", "yahoo"})
-            EXPECT_GT(log.indexOf(EngineLine(engine, "EngineFailed")), log.indexOf(headline))
-                << engine << " " << language;
+            EXPECT_GT(log.indexOf(EngineLine(engine, "EngineFailed") + " - " + cause), log.indexOf(headline))
+                << engine << " " << language << " " << log.toStdString();
+        const QString connectionError =
+            TextElements::GetText(language, "Dialog_Connect", "ConnError").section('\r', 0, 0);
+        EXPECT_FALSE(log.contains(connectionError)) << log.toStdString();
     }
 }
 
