@@ -1246,6 +1246,8 @@ TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached
         const QString connectionError =
             TextElements::GetText(language, "Dialog_Connect", "ConnError").section('\r', 0, 0);
         EXPECT_FALSE(log.contains(connectionError)) << log.toStdString();
+        // No blank lines below the last one make the box taller.
+        EXPECT_FALSE(log.endsWith('\n')) << log.toStdString();
     }
 }
 
