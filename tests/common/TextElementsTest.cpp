@@ -235,6 +235,7 @@ TEST_F(TextElementsTest, QuotedGermanTexts) {
         {"Dialog_MorvTreva", "MyTeams", "Meine Teams"},
         {"Dialog_MorvTreva", "Encyclopdia", "Enzyklopdie"},
         {"Dialog_MorvTreva", "Button_ViewLinkInBrowser", "Diesen Link im Internet-Browser anzeigen"},
+        {"Dialog_MorvSettings", "Label_RepeatPassword", "Passwort wiederholen:"},
         {"Dialog_ShowContent", "Label_Engines", "Ressourcen:"},
         {"Dialog_Messages", "LaunchingBrowser", "Der Internet Explorer wird gestartet..."},
         {"Dialog_EditShortCut", "Label_OldShortcuts", "Alter Tastenkürzel:"},
