@@ -461,9 +461,12 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         code == ServiceExchange::AuthenticationFailed ? TextElements::MessageText() : QString();
     const bool fromService = !reply.isNull();
     // What the round trip told of the service's part, which the log tells beside the engines'.
-    const QString serviceFailure = fromService || !loginRefusal.isEmpty()
-                                       ? QString()
-                                       : SearchOutcome::ServiceFailureLines(TextElements::MessageText());
+    // Its paragraphs are lines of the log; a text of the service's or a server's in it is a field
+    // of its line already.
+    const QString serviceFailure =
+        fromService || !loginRefusal.isEmpty()
+            ? QString()
+            : QString(TextElements::MessageText()).replace(QStringLiteral("\r\r"), QStringLiteral("\r"));
     if (!fromService) {
         // The engine pages still reach the questions: the request stands in for the reply.
         if (ConnectionRequestsUpperBound() <= 1)

@@ -203,13 +203,6 @@ QString EngineReportText(const QList<EngineReport>& reports, int language) {
     return text;
 }
 
-QString ServiceFailureLines(const QString& told) {
-    const qsizetype cut = told.indexOf(QStringLiteral("\r\r"));
-    if (cut < 0)
-        return told;
-    return told.left(cut) + QLatin1Char('\r') + ShownText::FieldLine(told.mid(cut + 2));
-}
-
 bool IsFailure(Outcome outcome) {
     return outcome != Outcome::Success && outcome != Outcome::NoResults;
 }

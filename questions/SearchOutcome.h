@@ -108,11 +108,6 @@ enum class Outcome {
     SuccessWebUnreachable,
 };
 
-// What the round trip told of the service's part (`MessageText`), as lines of the log: its first
-// paragraph, the program's words, and what follows it, which may hold the service's or a server's
-// text, as one field of the next line.
-QString ServiceFailureLines(const QString& told);
-
 // Whether the outcome is a failure, which the log tells even when success messages are off.
 bool IsFailure(Outcome outcome);
 

@@ -1677,6 +1677,43 @@ TEST_F(SearchWindow, ARefusedLoginKeepsTheDictionaryResultsAndIsTold) {
 // A search beside dictionaries whose service reply cannot be read, or never came whole (a gateway's
 // page in its place), goes on: the dictionaries' results are stored, and the one box, the search's
 // log, says so with what became of the service's part and its cause, never that nothing changed.
+// What the service, or a gateway in its place, wrote is one field of a line of the search's log
+// beside the dictionaries: its line breaks write no line that reads as the log's own, and its
+// directions end with it.
+TEST_F(SearchWindow, TheServicesOrAGatewaysWordsAreOneFieldOfTheLog) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "True"));
+    const QString success = OwnText("SearchedSuccess");
+    const QString words = "Closed" + QString(QChar(0x202e)) + "\u05d0";
+    for (const bool gateway : {false, true}) {
+        SCOPED_TRACE(gateway ? "a gateway's page" : "the service's message");
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage, words + "\n" + success);
+        proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host != "127.0.0.1")
+                return LookupFixtures::EnginePage(host);
+            if (!gateway)
+                return Served(service, request);
+            LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+                ("<html><body><p>" + words + "</p><p>" + success + "</p></body></html>").toUtf8(), "text/html");
+            page.status = 502;
+            return page;
+        });
+        Start();
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+
+        const QString log = TextElements::MessageText();
+        const QStringList lines = log.split(QRegularExpression("[\r\n\u2028\u2029]"));
+        EXPECT_FALSE(lines.contains(success)) << log.toStdString();
+        const QStringList told = lines.filter("Closed");
+        ASSERT_EQ(told.size(), 1) << log.toStdString();
+        EXPECT_TRUE(EndsItsDirections(told[0], QFont())) << told[0].toStdString();
+        main.reset();
+    }
+}
+
 TEST_F(SearchWindow, AServiceReplyUnreadableOrCutBesideDictionariesIsLoggedWithItsCause) {
     const struct {
         const char* name;

@@ -215,26 +215,16 @@ TEST_F(SearchOutcomeTest, LogLines) {
     EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::ServiceFailed, "", 0).isEmpty());
 }
 
-// The service's refusal and what the round trip told of the service's part are its words on the
-// log's lines: a line break in them writes no line that reads as the program's own, and what
-// follows them reads as it would without them.
-TEST_F(SearchOutcomeTest, TheServicesWordsAreOneFieldOfTheLog) {
+// The service's reason for refusing a question is its words on a line of the log: a line break in
+// them writes no line that reads as the program's own, and what follows them reads as it would
+// without them.
+TEST_F(SearchOutcomeTest, TheServicesRefusalIsOneFieldOfTheLog) {
     for (const OutsideField& field : OutsideFields()) {
         SCOPED_TRACE(field.kind);
         const QString refusal = SearchOutcome::OutcomeText(SearchOutcome::Outcome::Refused, field.text, 0);
         EXPECT_TRUE(OneLine(refusal)) << refusal.toStdString();
         EXPECT_TRUE(EndsItsDirections(refusal, QFont()));
-
-        const QString told =
-            SearchOutcome::ServiceFailureLines("Morvane could not be searched.\r\r" + field.text + "\r\rEnd");
-        const QStringList lines = told.split('\r');
-        ASSERT_EQ(lines.size(), 2) << told.toStdString();
-        EXPECT_EQ(lines[0], "Morvane could not be searched.");
-        EXPECT_TRUE(OneLine(lines[1])) << told.toStdString();
-        EXPECT_TRUE(ReadsOnPast(lines[1] + " (12) end", lines[1].size(), QFont()));
     }
-    // A text of one paragraph is the program's own: it stays as it is.
-    EXPECT_EQ(SearchOutcome::ServiceFailureLines("No connection."), "No connection.");
 }
 
 TEST_F(SearchOutcomeTest, WhatHoldsNoResultIsDropped) {
