@@ -641,8 +641,9 @@ TEST_F(SelectTrevaGroupTest, TheDetailsViewerIsNamedAfterTheTeamAsAFieldOfItsTit
             ASSERT_GT(size, 0) << line.toStdString();
             EXPECT_TRUE(ReadsOnPast(line, size, QFont()));
         }
-        if (field.text.contains("[*]"))
+        if (field.text.contains("[*]")) {
             EXPECT_TRUE(title.startsWith("Ab [*] cd (5)")) << title.toStdString();
+        }
     }
 }
 

@@ -659,8 +659,9 @@ TEST_F(LocalizeEditTest, TheFilesNameIsAFieldOfTheCaptions) {
         EXPECT_TRUE(OneLine(title)) << title.toStdString();
         EXPECT_TRUE(Visible(title).startsWith("Edit language file: \"Ab")) << title.toStdString();
         EXPECT_TRUE(ReadsOnPast(title, title.size() - 1, QFont()));
-        if (field.text.contains("[*]"))
+        if (field.text.contains("[*]")) {
             EXPECT_TRUE(title.contains("Ab [*] cd.lng")) << title.toStdString();
+        }
         QTest::mouseClick(editor.CommandButton_Header, Qt::LeftButton);
         EXPECT_TRUE(OneLine(caption)) << caption.toStdString();
         const qsizetype header = caption.indexOf("\" - Header");

@@ -161,8 +161,8 @@ TEST_F(Shortcuts, TheHelpsTableNamesTheWindowsKeysAndWhatEachDoes) {
                 ASSERT_NE(shortcut, std::end(WindowShortcuts::All)) << key.toStdString();
                 EXPECT_FALSE(named.contains(code)) << key.toStdString();
                 named.insert(code);
-                if (action)
-                    EXPECT_EQ(shortcut->Run, *action) << key.toStdString();
+                // The keys of a row run one action.
+                EXPECT_EQ(shortcut->Run, action.value_or(shortcut->Run)) << key.toStdString();
                 action = shortcut->Run;
 
                 // Pressed from the settings page of the active window, the key does what its action does.
@@ -185,10 +185,12 @@ TEST_F(Shortcuts, TheHelpsTableNamesTheWindowsKeysAndWhatEachDoes) {
             ASSERT_TRUE(action);
             EXPECT_FALSE(actions.contains(int(*action)));
             actions.insert(int(*action));
-            if (*action != Action::Search)
+            // The row names the button that does the same (the one-letter "S" aside).
+            if (*action != Action::Search) {
                 EXPECT_TRUE(
                     row.text.contains(TextElements::GetText(language, "Dialog_MorvTreva", buttons[*action])))
                     << buttons[*action];
+            }
         }
         EXPECT_EQ(named.size(), int(std::size(WindowShortcuts::All)));
     }
