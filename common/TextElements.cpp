@@ -67,6 +67,19 @@ std::span<const TextTableData::Group> builtInGroups() {
     return deliverable().builtInGroups.empty() ? TextTableData::BuiltInGroups() : deliverable().builtInGroups;
 }
 
+// The built-in English text of a key, as a language file's table holds it where the file has none.
+QString builtInEnglish(const QString& group, const QString& key) {
+    for (const TextTableData::Group& g : builtInGroups()) {
+        if (group != QLatin1String(g.Name))
+            continue;
+        for (const TextTableData::Row& row : g.Rows)
+            if (key == QLatin1String(row.Key))
+                return QString::fromUtf8(row.English).replace(LineBreakMark, CR);
+        break;
+    }
+    return {};
+}
+
 // Index of the first group of that name; -1 when there is none.
 int indexOfGroup(const TextTable& table, const QString& group) {
     for (int g = 0; g < table.Groups.size(); ++g)
@@ -338,6 +351,20 @@ QString GetText(int language, const QString& group, const QString& key, const QS
         s.titles.clear();
     }
     return lookUp(s.table, group, key);
+}
+
+QString GetCountText(int language, const QString& group, const QString& key, qint64 count) {
+    QString text = GetText(language, group, key);
+    if (count == 1) {
+        // A language file that names the count in its own words, but not yet in the singular (it
+        // was written before the singular had a text of its own), keeps its words for one too:
+        // the English singular laid under it would read as another language.
+        const QString one = key + QStringLiteral("_One");
+        const QString singular = GetText(language, group, one);
+        if (language < 2 || singular != builtInEnglish(group, one) || text == builtInEnglish(group, key))
+            text = singular;
+    }
+    return text.replace(QStringLiteral("{v1}"), QString::number(count));
 }
 
 QString GetMsgBoxTitle(int kind, int language) {

@@ -69,6 +69,12 @@ enum MsgBoxTitleKind { TitleInfo = 0, TitleQuestion = 1, TitleError = 2 };
 QString GetText(int language, const QString& group, const QString& key, const QString& fileName = QString(),
                 bool forceReload = false);
 
+// The text of a count: `key`'s text, or for a count of one the text of `key` followed by "_One",
+// its "{v1}" replaced by `count`. A text names its thing in the plural ("{v1} questions"), its
+// "_One" text in the singular ("{v1} question"). A language file that translates `key` but not
+// its "_One" text tells a count of one with its `key` text.
+QString GetCountText(int language, const QString& group, const QString& key, qint64 count);
+
 // Message-box title of `kind` (MsgBoxTitles/Info, Question, Error) in `language`.
 QString GetMsgBoxTitle(int kind, int language);
 

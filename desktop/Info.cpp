@@ -21,9 +21,9 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_About");
 
-// The version of this program and the day it was released.
+// The version of this program; the day it was released is named in the interface language
+// ("ReleaseDate").
 const QString ProgramVersion = QStringLiteral("1.2");
-const QString ReleaseDate = QStringLiteral("24 March 2003");
 
 // The author, as a member of the service's site.
 const QString AuthorName = QStringLiteral("Jonas Wehrmann");
@@ -78,7 +78,6 @@ Info::Info(DialogHost* host, QWidget* parent)
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 2);
     Label_Trevanet->setFont(title);
-    Label_By->setText(QStringLiteral("by"));
     Label_Logo->setText(QStringLiteral("Morvane"));
     QFont brand = Label_Logo->font();
     brand.setBold(true);
@@ -145,6 +144,7 @@ Info::Info(DialogHost* host, QWidget* parent)
     SetCaptionRows({
         {this, Group, QStringLiteral("Caption")},
         {Label_Programmer, Group, QStringLiteral("Label_Programmer")},
+        {Label_By, Group, QStringLiteral("Label_By")},
         {CommandButton_OK, dialogs, QStringLiteral("Button_OK")},
         {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
     });
@@ -153,7 +153,8 @@ Info::Info(DialogHost* host, QWidget* parent)
 }
 
 QString Info::Versionsinfo() {
-    return QStringLiteral("Version: ") + ProgramVersion + QStringLiteral(" - ") + ReleaseDate;
+    return QStringLiteral("Version: ") + ProgramVersion + QStringLiteral(" - ") +
+           TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("ReleaseDate"));
 }
 
 QString Info::HomepageURL() {

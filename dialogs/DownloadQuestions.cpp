@@ -238,9 +238,11 @@ void DownloadQuestions::ChangeLang(int& language) {
 void DownloadQuestions::FillCountList(int language) {
     const int selected = ComboBox_Count->currentIndex();
     ComboBox_Count->clear();
+    // Each count's text may come from a language file: a field of its row.
     for (const auto& row : CountRows)
-        ComboBox_Count->addItem(TextElements::GetText(language, Group, QString::fromLatin1(row.key)),
-                                QString::fromLatin1(row.code));
+        ComboBox_Count->addItem(
+            ShownText::FieldLine(TextElements::GetText(language, Group, QString::fromLatin1(row.key))),
+            QString::fromLatin1(row.code));
     ComboBox_Count->setCurrentIndex(selected);
 }
 

@@ -69,6 +69,15 @@ QString TeamName(const QDomElement& team) {
     return QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString());
 }
 
+qint64 TeamSize(const QDomElement& team) {
+    return Variables::ConvertToType(Attribute(team, "size"), Variables::SettingInteger, "0").toLongLong();
+}
+
+// A team as its row names it: its name, a field of the line, and its size.
+QString TeamLine(const QDomElement& team) {
+    return ShownText::FieldLine(TeamName(team)) + " (" + QString::number(TeamSize(team)) + ")";
+}
+
 } // namespace
 
 SelectTrevaGroup::SelectTrevaGroup(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
@@ -209,17 +218,13 @@ void SelectTrevaGroup::FillGroupsTree() {
             [&](QTreeWidgetItem* mother, const QDomElement& parent, int level) {
                 for (QDomElement team = parent.firstChildElement(); !team.isNull();
                      team = team.nextSiblingElement()) {
-                    const qint64 size =
-                        Variables::ConvertToType(Attribute(team, "size"), Variables::SettingInteger, "0")
-                            .toLongLong();
                     const bool selected = Variables::ConvertToType(Attribute(team, "selected"),
                                                                    Variables::SettingBoolean, "False")
                                               .toBool();
-                    QTreeWidgetItem* node = AddChild(
-                        mother, ShownText::FieldLine(TeamName(team)) + " (" + QString::number(size) + ")",
-                        selected, team, level == 1, QColor(Qt::black));
+                    QTreeWidgetItem* node =
+                        AddChild(mother, TeamLine(team), selected, team, level == 1, QColor(Qt::black));
                     if (level == 1)
-                        m_total += size;
+                        m_total += TeamSize(team);
                     if (level < 3)
                         addTeams(node, team, level + 1);
                 }
@@ -347,7 +352,8 @@ void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
     }
     const int language = TextElements::CurrentMenuLanguage();
     if (!text.isEmpty())
-        Miscelleanous::ShowTextInContentDialog(text, node->text(0), Host());
+        // Named from the team itself, never from what its row shows.
+        Miscelleanous::ShowTextInContentDialog(text, TeamLine(team), Host());
     else
         MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, "NoDetailsAvailable"),
                                    MessageBoxUnicode::Information,

@@ -324,7 +324,7 @@ void LocalizeEdit::FirstActivation() {
         // A write of the store costs more than reading the whole file: only when it changes.
         SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("LastLanguageFile"), FilePath));
     const QString fileName = QFileInfo(FilePath).fileName();
-    setWindowTitle(windowTitle() + QStringLiteral(": \"") + fileName + u'"');
+    SetCaption(this, Title());
 
     {
         const QSignalBlocker blocker(ComboBox_Source);
@@ -753,9 +753,15 @@ void LocalizeEdit::CommandButton_Header_Click() {
     const QString label =
         TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Button_Header"));
     // The writer and GetLangID find the end of the "LanguageID" line by its CR.
-    Header = withCrLfLines(m_headerEditor(windowTitle() + QStringLiteral(" - ") + label, label, Header));
+    Header = withCrLfLines(m_headerEditor(Title() + QStringLiteral(" - ") + label, label, Header));
     if (Header != kept)
         MarkChanged();
+}
+
+QString LocalizeEdit::Title() const {
+    // The file's name is a field of the caption's line.
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Caption")) +
+           QStringLiteral(": \"") + ShownText::FieldLine(QFileInfo(FilePath).fileName()) + u'"';
 }
 
 void LocalizeEdit::CheckBox_CheckNoOfWords_Click() {

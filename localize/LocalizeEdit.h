@@ -161,6 +161,9 @@ private:
     int AskToSaveChanges();
     void CommandButton_Info_Click();
     void CommandButton_Header_Click();
+    // The window's caption and the edited file's name, as the window and the header's viewer show
+    // them.
+    QString Title() const;
     void CheckBox_CheckNoOfWords_Click();
     void TextBox_UpperTolMargin_AfterUpdate();
     void TextBox_LowerTolMargin_AfterUpdate();

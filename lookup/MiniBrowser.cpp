@@ -150,6 +150,10 @@ void MiniBrowser::ChangeLang(int& language) {
     CommandButton_Help->setText(text(dialogs, "Button_Help"));
     CommandButton_ViewInBrowser->setText(text(group, "Button_ViewLinkInBrowser"));
     CommandButton_OK->setText(text(dialogs, "Button_Close"));
+    // The details of the row shown name its engines and hits in the new language.
+    m_language = language;
+    if (const int row = NamedControls::SelectedRow(ListBox_Links); row >= 0)
+        TextBox_Info->SetContent(details(row));
 }
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
@@ -208,16 +212,16 @@ QString MiniBrowser::details(int row) const {
         QString readable = engines;
         readable.replace(u',', QStringLiteral(" (")).replace(u';', QStringLiteral("), "));
         readable += u')';
-        details += twoBreaks +
-                   TextElements::GetText(TextElements::CurrentMenuLanguage(),
-                                         QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Engines")) +
-                   QStringLiteral(": ") + readable;
+        details +=
+            twoBreaks +
+            TextElements::GetText(m_language, QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Engines")) +
+            QStringLiteral(": ") + readable;
     }
     if (!hits.isEmpty())
-        details += twoBreaks +
-                   TextElements::GetText(TextElements::CurrentMenuLanguage(),
-                                         QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Hits")) +
-                   QStringLiteral(": ") + hits;
+        details +=
+            twoBreaks +
+            TextElements::GetText(m_language, QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Hits")) +
+            QStringLiteral(": ") + hits;
     return details;
 }
 

@@ -75,6 +75,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The language the window is captioned in: its details name engines and hits in it too.
+    int m_language = 0;
     void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
     // The details of a row: its address, engines and hits.
     QString details(int row) const;

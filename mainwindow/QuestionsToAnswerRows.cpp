@@ -30,12 +30,11 @@ double LeadingNumber(const QString& text) {
 } // namespace
 
 QStringList Texts(const Row& row) {
-    return {ShownText::FieldLine(row.grade), ShownText::FieldLine(row.caption), row.draftMark, QString(),
-            row.trevaId};
+    return {ShownText::FieldLine(row.grade), row.caption, row.draftMark, QString(), row.trevaId};
 }
 
 QString ReplyMark(const QString& replies) {
-    return LeadingNumber(replies) == 0 ? QStringLiteral("(-) ") : "(" + replies + ") ";
+    return LeadingNumber(replies) == 0 ? QStringLiteral("(-) ") : "(" + ShownText::FieldLine(replies) + ") ";
 }
 
 namespace {
@@ -72,9 +71,11 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
         if (!grade.isEmpty())
             row.grade = grade;
     }
-    row.caption =
-        ReplyMark(fields[Replies]) + AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
-        QuestionElement::ReadText(question, "term", fields.mid(Term), fields[SourceLang], fields[TargetLang]);
+    // The reply count and the term are two fields of the row's line, each closed by itself.
+    row.caption = ReplyMark(fields[Replies]) +
+                  AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
+                  ShownText::FieldLine(QuestionElement::ReadText(question, "term", fields.mid(Term),
+                                                                 fields[SourceLang], fields[TargetLang]));
     row.draftMark = Miscelleanous::GetAnswerListMark(question);
     row.trevaId = fields[TrevaId];
     row.searchId = fields[SearchId].toInt();

@@ -12,7 +12,7 @@ namespace QuestionsToAnswerRows {
 
 struct Row {
     QString grade;     // column 0: the last non-empty grade among the question's answers
-    QString caption;   // column 1: reply mark, address mark, term
+    QString caption;   // column 1: reply mark, address mark, term, as the row shows them
     QString draftMark; // column 2: the mark of the member's answer (Miscelleanous::GetAnswerListMark)
     QString trevaId;   // column 4
     qint32 searchId = 0; // the local number a search gave the question; 0 for none
@@ -22,7 +22,7 @@ struct Row {
 QStringList Texts(const Row& row);
 
 // "(-) " when the question has no replies (also when "replies" is empty or no number), else
-// "(", the "replies" text, ") ".
+// "(", the "replies" text as a field of a line, ") ".
 QString ReplyMark(const QString& replies);
 
 // "[P] " when the question is addressed to the member himself (his id standing whole between

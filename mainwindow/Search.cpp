@@ -459,7 +459,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         code == ServiceExchange::AuthenticationFailed ? TextElements::MessageText() : QString();
     const bool fromService = !reply.isNull();
     // What the round trip told of the service's part, which the log tells beside the engines'.
-    // Its paragraphs are lines of the log.
+    // Its paragraphs are lines of the log; a text of the service's or a server's in it is a field
+    // of its line already.
     const QString serviceFailure =
         fromService || !loginRefusal.isEmpty()
             ? QString()
@@ -504,7 +505,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             // failure like a page that never came, told by its reason.
             const auto report = [&engines](const ConnectionRequest& record, const QString& answer,
                                            const QString& refusal = QString()) {
-                const QString error = refusal.isEmpty() ? record.Result.ErrorText : refusal;
+                // The log names a failure by its cause, in the member's words, without its number.
+                const QString error = !refusal.isEmpty()               ? refusal
+                                      : !record.Result.Cause.isEmpty() ? record.Result.Cause
+                                                                       : record.Result.ErrorText;
                 const SearchOutcome::EngineOutcome outcome = SearchOutcome::OutcomeOfEngine(
                     answer == QLatin1String("1"), error, FetchedPage::FromRecord(record).isEmpty());
                 engines.append({record.Name, outcome, error});
@@ -630,7 +634,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         if (!SingleMode && RequestCount >= 2) {
             Miscelleanous::ShowTextInContentDialog(log, OwnText("ConnectionLog"), this);
         } else if (failed || !lastHadResults) {
-            QString shown = log;
+            // The blank lines that end the question's part would only make the box taller.
+            QString shown = log.trimmed();
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(
                 shown, failed ? MessageBoxUnicode::Critical : MessageBoxUnicode::Information,

@@ -6,6 +6,7 @@
 #include "common/Help.h"
 #include "common/TextElements.h"
 #include "mainwindow/DesktopDialogs.h"
+#include "mainwindow/WindowShortcuts.h"
 #include "platform/VirtualKeys.h"
 
 #include <QApplication>
@@ -23,18 +24,8 @@ constexpr int AskPage = 0;
 constexpr int AnswerPage = 1;
 constexpr int ArchivePage = 2;
 
-enum class Action { NewQuestion, Search, Send, Answer };
-
-struct Shortcut {
-    int Code;
-    Action Run;
-};
-
-// F5 or Ctrl+E, F6 or Ctrl+S, F7 or Ctrl+K, F8 or Ctrl+A.
-constexpr Shortcut Shortcuts[] = {
-    {116, Action::NewQuestion}, {581, Action::NewQuestion}, {117, Action::Search}, {595, Action::Search},
-    {118, Action::Send},        {587, Action::Send},        {119, Action::Answer}, {577, Action::Answer},
-};
+using WindowShortcuts::Action;
+using WindowShortcuts::Shortcut;
 
 // The help section of the page shown, which F1 and the Help button open alike; "" for a page
 // without a section of its own (the Statistics page), whose help opens at its start.
@@ -89,7 +80,7 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
 
     const qint32 code = m_desktopDialogs != nullptr ? m_desktopDialogs->ShortcutCode(KeyCode, Shift) : 0;
     const Shortcut* shortcut = nullptr;
-    for (const Shortcut& candidate : Shortcuts)
+    for (const Shortcut& candidate : WindowShortcuts::All)
         if (candidate.Code == code)
             shortcut = &candidate;
     if (shortcut == nullptr)

@@ -150,11 +150,12 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         }
     }
 
-    out += CR + context.Rule(u'=', 50) + CR + read(answer, "answer_term") + CR + context.Rule(u'=', 50);
+    out += CR + context.Rule(u'=', 50) + CR + context.Text(read(answer, "answer_term")) + CR +
+           context.Rule(u'=', 50);
 
     if (explained) {
         out += CR;
-        AppendSingleBreaks(out, explanation);
+        AppendSingleBreaks(out, context.Text(explanation));
     }
 
     const QString reference1 = read(answer, "reference_link1");
@@ -234,8 +235,13 @@ void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM
         AnswerView->setVisible(true);
         AnswerView->SetContent(
             rendering.Text, rendering.Commands, [=, dialog = main.MainWidget()]() -> TextView::Content {
+                const auto render = [&](const ViewContext& in) {
+                    return RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, dialog, in,
+                                        SourceLang, TargetLang)
+                        .Text;
+                };
                 AnswerRendering whole = RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, dialog,
-                                                     Whole(context), SourceLang, TargetLang);
+                                                     Whole(context, render), SourceLang, TargetLang);
                 return {std::move(whole.Text), std::move(whole.Commands)};
             });
         FocusAndScrollToTop(AnswerView, main.MainWidget());

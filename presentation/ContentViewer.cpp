@@ -32,8 +32,9 @@ void showReadOnly(ShowContent* viewer, const QString& text, const QString& capti
     viewer->TextBox_Content->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                                      Qt::TextSelectableByKeyboard);
     viewer->TextBox_Content->SetContent(text);
-    viewer->setWindowTitle(caption);
-    viewer->Label_Content->setText(caption + QLatin1Char(':'));
+    // A caption may hold a name from outside (a team's): shown as a caption shows it, "[*]" too.
+    SetCaption(viewer, caption);
+    SetCaption(viewer->Label_Content, caption + QLatin1Char(':'));
     viewer->ShowModal();
 }
 
@@ -85,8 +86,9 @@ QString EditHeaderInContentDialog(const QString& Caption, const QString& Label, 
                                   DialogHost* host) {
     QString header = Text;
     auto* viewer = new ShowContent(host, nullptr, nullptr);
-    viewer->Label_Content->setText(Label);
-    viewer->setWindowTitle(Caption);
+    // The caption names the edited file.
+    SetCaption(viewer->Label_Content, Label);
+    SetCaption(viewer, Caption);
     viewer->TextBox_Content->SetContent(Text);
     viewer->FromLocalizeEdit = true;
     viewer->Header = &header;

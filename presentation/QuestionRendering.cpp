@@ -90,7 +90,7 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
                  context.Field(Variables::FormatServerDate(value(note, "time_noted"))) + QLatin1Char(')') +
                  dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
                  context.Field(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
-                 TextForView(note, QStringLiteral("note_text"), source, target) + CR + dashes +
+                 context.Text(TextForView(note, QStringLiteral("note_text"), source, target)) + CR + dashes +
                  label(language, "EndOfNote") + QString(39, u'-');
     }
     return block;
@@ -203,9 +203,10 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
     }
 
     out += infoLine(question, source, target, context);
-    out += CR + context.Rule(u'=', 50) + CR + TextForView(question, QStringLiteral("term"), source, target) +
-           CR + context.Rule(u'=', 50) + CR +
-           TextForView(question, QStringLiteral("context"), source, target);
+    out += CR + context.Rule(u'=', 50) + CR +
+           context.Text(TextForView(question, QStringLiteral("term"), source, target)) + CR +
+           context.Rule(u'=', 50) + CR +
+           context.Text(TextForView(question, QStringLiteral("context"), source, target));
     out += notesBlock(question, source, target, context);
 
     // The member not known yet can tell neither whose the question is.
@@ -255,7 +256,11 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
         QuestionBox->setVisible(true);
         QuestionBox->SetContent(
             rendering.Text, rendering.Commands, [=, dialog = main.MainWidget()]() -> TextView::Content {
-                QuestionRendering whole = RenderQuestion(QuestionNode, SourceDOM, dialog, Whole(context));
+                const auto render = [&](const ViewContext& in) {
+                    return RenderQuestion(QuestionNode, SourceDOM, dialog, in).Text;
+                };
+                QuestionRendering whole =
+                    RenderQuestion(QuestionNode, SourceDOM, dialog, Whole(context, render));
                 return {std::move(whole.Text), std::move(whole.Commands)};
             });
         FocusAndScrollToTop(QuestionBox, main.MainWidget());
@@ -398,7 +403,9 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
     lines.Language = language;
     if (MainWindowMode) {
         // The line of a one-line box, which bounds what it shows: its fields are given whole.
-        QString info = infoLine(QuestionNode, SourceLang, TargetLang, Whole(lines));
+        ViewContext whole = lines;
+        whole.WholeFields = true;
+        QString info = infoLine(QuestionNode, SourceLang, TargetLang, whole);
         if (!note.isEmpty())
             info += QStringLiteral(" - ") + note;
         NamedControls::SetValue(control("TextBox_Info"), info);

@@ -12,7 +12,9 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Miscelleanous {
 
@@ -61,13 +63,69 @@ QString ViewContext::Rule(QChar c, int n) const {
     return rule;
 }
 
-QString ViewContext::Field(const QString& text) const {
-    return WholeFields ? ShownText::WholeField(text) : ShownText::FieldLine(text);
+namespace {
+
+QString bounded(const ViewContext& context, const QString& text) {
+    return context.WholeFields && context.FieldBound >= 0 ? ShownText::Bounded(text, context.FieldBound)
+                                                          : text;
 }
 
-ViewContext Whole(ViewContext context) {
+// Notes what a field took, where the context measures.
+QString took(const ViewContext& context, const QString& given, QString shown) {
+    if (context.Sizes != nullptr)
+        context.Sizes->append({given.size(), shown.size()});
+    return shown;
+}
+
+} // namespace
+
+QString ViewContext::Field(const QString& text) const {
+    return took(*this, text,
+                WholeFields ? ShownText::WholeField(bounded(*this, text)) : ShownText::FieldLine(text));
+}
+
+QString ViewContext::Text(const QString& text) const {
+    return took(*this, text, bounded(*this, text));
+}
+
+ViewContext Whole(ViewContext context, const std::function<QString(const ViewContext&)>& render) {
     context.WholeFields = true;
+    // Measured with each field within the viewer's bound, so that measuring never builds more
+    // than the fields' number of bounds.
+    QList<ViewContext::FieldSize> sizes;
+    ViewContext measuring = context;
+    measuring.FieldBound = ShownText::Bound;
+    measuring.Sizes = &sizes;
+    const qsizetype total = render(measuring).size();
+    if (total <= ShownText::Bound)
+        return context;
+    qsizetype own = total;
+    QList<qsizetype> given;
+    given.reserve(sizes.size());
+    for (const ViewContext::FieldSize& size : std::as_const(sizes)) {
+        own -= size.Shown;
+        given << size.Given;
+    }
+    // A field cut short ends in a blank line and the note; an isolate may set it apart.
+    const qsizetype note = ShownText::Bounded(QStringLiteral("  "), 1).size() + 24;
+    context.FieldBound = FieldShare(std::move(given), ShownText::Bound - own, note);
     return context;
+}
+
+qsizetype FieldShare(QList<qsizetype> given, qsizetype room, qsizetype note) {
+    std::sort(given.begin(), given.end());
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const qsizetype left = given.size() - i;
+        // This field and every longer one take the same share of what is left: where this one
+        // fits its share whole, it is shown whole; else each of them is cut to the share.
+        if (given[i] <= (room - used) / left) {
+            used += given[i];
+            continue;
+        }
+        return std::max<qsizetype>(0, (room - used) / left - note);
+    }
+    return given.isEmpty() ? 0 : given.last();
 }
 
 double WidthFactor(double viewWidth, double fontSize) {

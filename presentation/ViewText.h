@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDomElement>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class PresentationWindow;
 class QWidget;
@@ -23,16 +26,40 @@ struct ViewContext {
     // A page's view shows a line's worth of each field from outside; the content viewer, which
     // shows the view for reading it whole, shows every field whole.
     bool WholeFields = false;
+    // With WholeFields, the most characters of each field from outside the view shows: past it a
+    // field shows its first part and the note that says how many are left out
+    // (ShownText::Bounded). -1: no bound.
+    qsizetype FieldBound = -1;
+
+    // What a field from outside took of the view: its characters as given and as shown.
+    struct FieldSize {
+        qsizetype Given = 0;
+        qsizetype Shown = 0;
+    };
+    // Where given, each field written adds what it took (Whole measures a view so).
+    QList<FieldSize>* Sizes = nullptr;
 
     // A rule of n characters `c` for this view: f * n of them (see WidthFactor), at most a line.
     QString Rule(QChar c, int n) const;
     // A field from outside (a name, a time, a grade, a reference, a review's opinion) on a line
     // of the view, as ShownText::FieldLine shows it, or ShownText::WholeField with WholeFields.
     QString Field(const QString& text) const;
+    // A text from outside of many lines (a term, a context, an explanation, a note): whole, within
+    // FieldBound with WholeFields.
+    QString Text(const QString& text) const;
 };
 
-// The context of the same view as the content viewer shows it: every field whole.
-ViewContext Whole(ViewContext context);
+// The context of the same view as the content viewer shows it, `render` rendering the view in the
+// context it is given and returning its text: every field whole where the viewer shows the whole
+// view within ShownText::Bound; else each field bounded on its own, all to the same bound, as
+// far as the room the view's own words leave lets them, so that one long field never leaves out
+// the fields after it.
+ViewContext Whole(ViewContext context, const std::function<QString(const ViewContext&)>& render);
+
+// The most characters each of fields `given` long may show so that together they take at most
+// `room`: each field up to the bound whole, each longer one its first part and a note of about
+// `note` characters; at least 0.
+qsizetype FieldShare(QList<qsizetype> given, qsizetype room, qsizetype note);
 
 // The context of rendering into `view` (its width and font) for the member of `main`.
 ViewContext ContextOf(PresentationWindow& main, const QWidget* view);

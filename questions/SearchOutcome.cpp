@@ -213,7 +213,9 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
     case Outcome::NotInReply:
         return TextElements::GetText(language, group, QStringLiteral("XMLError"));
     case Outcome::Refused:
-        return reason;
+        // The service's words are one field of the log's line: a line break in them writes no line
+        // that reads as the program's own.
+        return ShownText::FieldLine(reason);
     case Outcome::NoResults:
         return TextElements::GetText(language, group, QStringLiteral("SearchedNoResults"));
     case Outcome::WebUnreachable:

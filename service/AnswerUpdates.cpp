@@ -39,9 +39,10 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
     for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull();
          rq = rq.nextSiblingElement(), ++position) {
         const QString id = QuestionElement::ReadField(rq, "treva_id");
-        // The term is a field of the log's line: its line breaks and directions end with it.
+        // The term and the id are fields of the log's line: the line breaks and directions of each
+        // end with it.
         result.log += "Question: \"" + ShownText::FieldLine(QuestionElement::ReadField(rq, "term")) + "\" (" +
-                      id + ")\r";
+                      ShownText::FieldLine(id) + ")\r";
         const auto found = replies.constFind(id);
         if (found == replies.constEnd()) {
             ++result.missing;
@@ -51,8 +52,7 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
         const QDomElement& rp = *found;
         const int answers = AnswerCount(rp);
         if (answers != 0)
-            result.log += TextElements::GetText(language, Group, "AnswersUpdated")
-                              .replace("{v1}", QString::number(answers));
+            result.log += TextElements::GetCountText(language, Group, "AnswersUpdated", answers);
         else
             result.log += TextElements::GetText(language, Group, "NoAnswersSubmitted");
         if (answers > 0 && answersArrived)

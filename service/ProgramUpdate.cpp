@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"
@@ -70,9 +71,10 @@ std::optional<DownloadFault> downloadFault(qint64 fileLength, std::optional<qint
     return std::nullopt;
 }
 
-// Tells the member that the update was not fetched because of `url`.
+// Tells the member that the update was not fetched because of `url`, which is a field of the
+// message's line: a line break in it writes no line of its own, and its directions end with it.
 void refuse(const QString& key, const QString& url) {
-    TextElements::MessageText() = text(key).replace(QLatin1String("{v1}"), url);
+    TextElements::MessageText() = text(key).replace(QLatin1String("{v1}"), ShownText::FieldLine(url));
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                title(TextElements::TitleError));
 }
@@ -147,8 +149,8 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
             QString error;
             const QString file = Http::KeepDownload(result.FileName, error);
             if (!file.isEmpty()) {
-                TextElements::MessageText() =
-                    text(QStringLiteral("UpdateDownloaded")).replace(QLatin1String("{v1}"), file);
+                TextElements::MessageText() = text(QStringLiteral("UpdateDownloaded"))
+                                                  .replace(QLatin1String("{v1}"), ShownText::FieldLine(file));
                 MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
                                            title(TextElements::TitleInfo));
                 DesktopServices::OpenUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));

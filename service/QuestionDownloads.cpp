@@ -261,18 +261,17 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
 }
 
 QString Report(const MergeCounts& counts, int language) {
-    const auto text = [language](const char* key, int number) {
-        return TextElements::GetText(language, Group, QString::fromLatin1(key))
-            .replace("{v1}", QString::number(number));
-    };
     if (counts.added == 0 && counts.updated == 0)
         return TextElements::GetText(language, Group, "NoQuestionsDownloaded");
     if (counts.added == 0)
-        return text("UpdatedQuestions", counts.updated);
+        return TextElements::GetCountText(language, Group, "UpdatedQuestions", counts.updated);
     if (counts.updated == 0)
-        return text("NewQuestions", counts.added);
-    return text("DownloadedQuestions", counts.added + counts.updated) + " " +
-           text("UpdatedQuestions", counts.updated) + " " + text("NewQuestions", counts.added);
+        return TextElements::GetCountText(language, Group, "NewQuestions", counts.added);
+    // One sentence: the questions downloaded, of them the new and the updated ones.
+    return TextElements::GetText(language, Group, "DownloadedQuestions")
+        .replace("{v1}", QString::number(counts.added + counts.updated))
+        .replace("{v2}", QString::number(counts.added))
+        .replace("{v3}", QString::number(counts.updated));
 }
 
 void WriteOwnQuery(QDomDocument request, const QString& userId, QString& count, const QString& field,

@@ -54,8 +54,8 @@ struct MergeCounts {
 MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody);
 
 // The report of a download in `language`: "NoQuestionsDownloaded"; "UpdatedQuestions" or
-// "NewQuestions" with their number; or, when both happened, "DownloadedQuestions" with the sum,
-// "UpdatedQuestions" and "NewQuestions", separated by blanks.
+// "NewQuestions" with their number, in the singular for one (TextElements::GetCountText); or, when
+// both happened, "DownloadedQuestions" with the sum, the new and the updated ones.
 QString Report(const MergeCounts& counts, int language);
 
 // ---- Own questions and answers ----

@@ -8,6 +8,7 @@
 #include "common/Variables.h"
 #include "common/XmlWriter.h"
 #include "platform/PageText.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/RequestDocuments.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
@@ -472,7 +473,11 @@ void TellNoWholeReply(ConnectionRequest& service, bool single, bool anyResponse,
     service.Result.ErrorText = WithoutSecrets(service.Result.ErrorText, service);
     QString cause = service.Result.ErrorText;
     if (service.Result.ErrorPage) {
-        const QString page = ToldText(service.Result.Response, service, Told::Page);
+        // Beside other records the message is part of the search's log, whose lines are its
+        // paragraphs: there the page is one field of its line.
+        QString page = ToldText(service.Result.Response, service, Told::Page);
+        if (!single)
+            page = ShownText::FieldLine(page);
         if (!page.isEmpty())
             cause += (cause.isEmpty() ? QString() : QStringLiteral("\r\r")) + page;
     }
@@ -575,7 +580,9 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     if (errorCode == AuthenticationFailed) {
         message = Text("AuthenticationError");
     } else {
-        message = Text("MorvErrorMessage") + "\r\r" + record.Result.ErrorText;
+        // Beside other records the service's words are one field of a line of the search's log.
+        message = Text("MorvErrorMessage") + "\r\r" +
+                  (single ? record.Result.ErrorText : ShownText::FieldLine(record.Result.ErrorText));
     }
     if (!single || toldByCaller > 0)
         return;

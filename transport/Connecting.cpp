@@ -16,6 +16,7 @@
 #include "common/Window.h"
 #include "platform/HttpAddress.h"
 #include "platform/PackedBody.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "transport/ConnectionRequests.h"
@@ -54,7 +55,7 @@ bool isBrowserRecord(const ConnectionRequest& r) {
 void refuseAddress(ConnectionRequest& r, const char* key) {
     r.Result.Refused = true;
     if (r.Result.ErrorText.isEmpty())
-        r.Result.ErrorText = Http::ConnErrorText(Http::ErrorInvalidAddress, Http::StatusText(key));
+        Http::SetFailure(r.Result, Http::ErrorInvalidAddress, Http::StatusText(key));
     r.Finished = true;
 }
 
@@ -367,6 +368,8 @@ void Connecting::HandleSocketError(int Index, int Number, const QString& Descrip
     }
     TextElements::MessageText() = Http::ConnErrorText(Number, description);
     r.Result.ErrorText = TextElements::MessageText();
+    // A line of a log names the failure by its cause, in the member's words, without its number.
+    r.Result.Cause = Http::FailureDescription(Number, r.Host);
     if (!r.Finished && !r.Received.isEmpty()) {
         // What arrived before the failure stays readable, marked as incomplete.
         r.Result.Incomplete = true;
@@ -531,28 +534,28 @@ void Connecting::GetWebBrowserResult(int Index) {
         // Told as the socket's refusals are: trying again cannot mend them.
         if (const int number = browser->SecureRefusal(); number != 0 && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;
-            r.Result.ErrorText = Http::ConnErrorText(number, Http::FailureDescription(number, r.Host));
+            Http::SetFailure(r.Result, number, Http::FailureDescription(number, r.Host));
         } else if (browser->AddressRefused() || browser->ProxyRefused()) {
             // Nothing was sent, as on the socket road.
             r.Result.Refused = true;
             if (r.Result.ErrorText.isEmpty())
-                r.Result.ErrorText = Http::ConnErrorText(
-                    Http::ErrorInvalidAddress,
+                Http::SetFailure(
+                    r.Result, Http::ErrorInvalidAddress,
                     Http::StatusText(browser->AddressRefused() ? "ErrNoWebAddress" : "ErrNoProxyAddress"));
         } else if (const QUrl target = browser->RefusedRedirect();
                    !target.isEmpty() && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;
             r.Result.RefusedRedirect = target.toString();
             // Refused either for leaving TLS or for naming no address the transport may reach.
-            r.Result.ErrorText = Http::ConnErrorText(
-                Http::ErrorRedirectFailed, Http::ParseAddress(target.toString()).valid
-                                               ? Http::StatusText("ErrRedirectLeavesTls")
-                                                     .replace(QStringLiteral("{v1}"), target.toString())
-                                               : Http::StatusText("ErrRedirectNoAddress"));
+            Http::SetFailure(
+                r.Result, Http::ErrorRedirectFailed,
+                Http::ParseAddress(target.toString()).valid
+                    ? Http::StatusText("ErrRedirectLeavesTls")
+                          .replace(QStringLiteral("{v1}"), ShownText::FieldLine(target.toString()))
+                    : Http::StatusText("ErrRedirectNoAddress"));
         }
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
-            r.Result.ErrorText =
-                Http::ConnErrorText(Http::ErrorConnectionAborted, Http::StatusText("ErrPageNotLoaded"));
+            Http::SetFailure(r.Result, Http::ErrorConnectionAborted, Http::StatusText("ErrPageNotLoaded"));
         } else if (browser->DocumentCut()) {
             // What arrived before the connection failed stays readable, marked as incomplete, as
             // on the socket road.
@@ -561,7 +564,7 @@ void Connecting::GetWebBrowserResult(int Index) {
             // The browser shows a server's error page like any page; the request failed all the same.
             r.Result.ErrorPage = true;
             if (r.Result.ErrorText.isEmpty())
-                r.Result.ErrorText = Http::ConnErrorText(statusCode, Http::StatusDescription(status));
+                Http::SetFailure(r.Result, statusCode, Http::StatusDescription(status));
         }
         // As on the socket road: a body that could not be unpacked whole did not come whole, told
         // by why unless the connection or the server's status told what failed before.
@@ -569,15 +572,16 @@ void Connecting::GetWebBrowserResult(int Index) {
             unpacked != PackedBody::Unpacked::Whole) {
             r.Result.Incomplete = true;
             if (r.Result.ErrorText.isEmpty())
-                r.Result.ErrorText = Http::UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);
+                Http::SetFailure(r.Result, Http::ErrorInvalidResponse,
+                                 Http::UnpackingDescription(unpacked == PackedBody::Unpacked::PastBound));
         }
         SetBar(Index, 100);
     } else if (r.UseBrowser && r.BrowserReady) {
         // Still loading: the page is given up, and the record says so.
         r.Result.Incomplete = true;
         if (r.Result.ErrorText.isEmpty())
-            r.Result.ErrorText = Http::ConnErrorText(m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
-                                                     Http::StatusText("ErrPageStillLoading"));
+            Http::SetFailure(r.Result, m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
+                             Http::StatusText("ErrPageStillLoading"));
     }
     r.Browser = nullptr;
     browser->Stop();

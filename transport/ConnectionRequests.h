@@ -23,6 +23,9 @@ struct ConnectionResult {
     QString ContentType;
     // Empty, or the transport's error text for this request. Callers may overwrite it.
     QString ErrorText;
+    // The cause of the transport's failure in the member's words, without its number, where
+    // `ErrorText` tells one (Http::SetFailure): what a line of a log names.
+    QString Cause;
     // The server (or a proxy) answered with a status that is no success, or without a valid
     // status line: `Response` is its error page, not the page asked for, and `ErrorText` says why. Only a
     // caller that reads its server's error pages itself (the service exchange) looks at such a page.

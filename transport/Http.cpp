@@ -1,6 +1,7 @@
 #include "transport/Http.h"
 
 #include <QByteArrayView>
+#include <QChar>
 #include <QFile>
 #include <QLocale>
 #include <QUrl>
@@ -16,6 +17,7 @@
 #include "common/Variables.h"
 #include "platform/HttpAddress.h"
 #include "platform/PackedBody.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WholeFile.h"
 #include "platform/Winsock.h"
 #include "transport/CWinInet_URL.h"
@@ -106,17 +108,29 @@ QString errorDescription(TransportError error) {
 
 void setError(ConnectionRequest& request, int number, const QString& description) {
     if (request.Result.ErrorText.isEmpty())
-        request.Result.ErrorText = ConnErrorText(number, description);
+        SetFailure(request.Result, number, description);
 }
 
 // The name a download is saved under: the last segment of the URL's path, without
-// folders, control characters or a leading dot, and not too long for a file system.
+// folders, control, format or line-breaking characters (a name that reverses what follows it, or
+// breaks the line that names it, is no name the member can read) or a leading dot, and not too long
+// for a file system.
 QString downloadFileName(const QString& url) {
-    QString name = QUrl(url, QUrl::TolerantMode).fileName(QUrl::FullyDecoded);
+    const QString name = QUrl(url, QUrl::TolerantMode).fileName(QUrl::FullyDecoded);
     QString clean;
-    for (const QChar c : name)
-        if (c.unicode() >= 0x20 && c != QChar(0x7F) && c != '/' && c != '\\' && c != ':')
-            clean += c;
+    for (const char32_t c : name.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            continue;
+        default:
+            break;
+        }
+        if (c != '/' && c != '\\' && c != ':')
+            clean += QString::fromUcs4(&c, 1);
+    }
     while (clean.startsWith('.'))
         clean.remove(0, 1);
     clean = clean.trimmed();
@@ -231,10 +245,15 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
         return refuse(target.isEmpty() ? location : target, StatusText("ErrRedirectNoAddress"));
     // What went over TLS never goes on in the clear: the login in a service request's query, the
     // cookies and the page would travel readable.
+    // The address a server named is a field of the text's line.
     if (request.UseTls && !address.tls)
-        return refuse(target, StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), target));
+        return refuse(
+            target,
+            StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), ShownText::FieldLine(target)));
     if (request.RedirectAllowed && !request.RedirectAllowed(target))
-        return refuse(target, StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), target));
+        return refuse(
+            target,
+            StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), ShownText::FieldLine(target)));
     request.URL = target;
     request.BaseURL = Variables::GetField(target, 1, "?");
     PrepareRequest(request);
@@ -519,7 +538,8 @@ bool GetWinsockResult(ConnectionRequest& request) {
             // failed before.
             result.Incomplete = true;
             if (IsSuccess(status) && result.ErrorText.isEmpty())
-                result.ErrorText = UnpackingFailure(unpacked == PackedBody::Unpacked::PastBound);
+                SetFailure(result, ErrorInvalidResponse,
+                           UnpackingDescription(unpacked == PackedBody::Unpacked::PastBound));
         }
         result.Response = byteText(body);
         if (toBeSaved && !result.Incomplete)
@@ -535,7 +555,9 @@ bool IsSuccess(int status) {
 }
 
 QString StatusDescription(const QString& status) {
-    return StatusText("StatusInsteadOfPage").replace(QStringLiteral("{v1}"), status.trimmed());
+    // The server's words are a field of the text's line.
+    return StatusText("StatusInsteadOfPage")
+        .replace(QStringLiteral("{v1}"), ShownText::FieldLine(status.trimmed()));
 }
 
 QString StatusText(const char* key) {
@@ -647,16 +669,18 @@ QString FailureDescription(int number, const QString& host) {
             break;
         }
     }
-    return StatusText(key).replace(QStringLiteral("{v1}"), host);
+    return StatusText(key).replace(QStringLiteral("{v1}"), ShownText::FieldLine(host));
 }
 
 QString UnpackingFailure(bool pastBound) {
-    return ConnErrorText(ErrorInvalidResponse,
-                         pastBound
-                             ? StatusText("ErrUnpacksTooLarge")
-                                   .replace(QStringLiteral("{v1}"),
-                                            QString::number(PackedBody::MaxUnpackedSize / (1024 * 1024)))
-                             : StatusText("ErrNotUnpacked"));
+    return ConnErrorText(ErrorInvalidResponse, UnpackingDescription(pastBound));
+}
+
+QString UnpackingDescription(bool pastBound) {
+    return pastBound ? StatusText("ErrUnpacksTooLarge")
+                           .replace(QStringLiteral("{v1}"),
+                                    QString::number(PackedBody::MaxUnpackedSize / (1024 * 1024)))
+                     : StatusText("ErrNotUnpacked");
 }
 
 QString ConnErrorText(int number, const QString& description) {
@@ -680,6 +704,11 @@ QString KeepDownload(const QString& partFile, QString& error) {
     }
     WholeFile::SyncFolder(path);
     return path;
+}
+
+void SetFailure(ConnectionResult& result, int number, const QString& description) {
+    result.ErrorText = ConnErrorText(number, description);
+    result.Cause = description;
 }
 
 void MarkIncomplete(ConnectionRequest& request, TransportError error) {

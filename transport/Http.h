@@ -8,6 +8,7 @@
 #include <optional>
 
 struct ConnectionRequest;
+struct ConnectionResult;
 
 // The transport's HTTP/1.1 layer (the reading of an address, Http::ParseAddress, lies with the
 // browser control below it): writes the raw request of a socket record of the
@@ -101,6 +102,9 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
 
 // The localized connection error text ("ConnError") with the error's number and description.
 QString ConnErrorText(int number, const QString& description);
+// Tells in `result` the failure numbered `number`: `ErrorText` its ConnErrorText, `Cause` its
+// `description` alone.
+void SetFailure(ConnectionResult& result, int number, const QString& description);
 
 // A download (a record's SaveToFile) is saved under its own name with this after it
 // (ConnectionResult::FileName): an earlier file of its own name stays as it was until its reader has
@@ -115,6 +119,8 @@ QString KeepDownload(const QString& partFile, QString& error);
 // (a connection error text): it unpacks past PackedBody::MaxUnpackedSize (`pastBound`), or its
 // packed data end early or are damaged. Such a response did not come whole.
 QString UnpackingFailure(bool pastBound);
+// Why such a body did not come whole, in the member's words.
+QString UnpackingDescription(bool pastBound);
 
 // Whether the failure numbered `number` (Winsock::ErrorNumber) is a secure connection refused,
 // which trying again cannot mend.

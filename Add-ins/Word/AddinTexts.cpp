@@ -59,13 +59,14 @@ const Row DialogAbout[] = {
     {"Caption", "About", "Info"},
     {"ProgDir", "Program directory", "Programmverzeichnis"},
     {"Label_Programmer", "Programmed by:", "Programmierer:"},
+    {"ReleaseDate", "24 March 2003", "24. März 2003"},
 };
 
 const Row DialogMorvSettings[] = {
     {"Caption", "Morvane settings", "Morvane-Einstellungen"},
     {"Label_UserID", "Morvane username:", "Morvane-Benutzername:"},
     {"Label_Password", "Morvane password:", "Morvane-Passwort:"},
-    {"Label_RepeatPassword", "Repeat password:", "Wiederhole Passwort:"},
+    {"Label_RepeatPassword", "Repeat password:", "Passwort wiederholen:"},
     {"NotComplete", "The information is not complete. Please enter the relevant information in every text box.", "Die Angaben sind nicht vollständig. Bitte gebe Sie in jedes Feld die entsprechenden Angaben ein."},
     {"NotRepeatedCorrectly", "The password was not repeated correctly.", "Das Passwort wurde nicht korrekt wiederholt."},
 };

@@ -174,10 +174,11 @@ void DOTOptions::InitShortcuts(int mode) {
             if (caption.isEmpty())
                 break;
             auto* row = new QTreeWidgetItem(ListBox_Shortcuts);
-            // The caption and the shortcut's text come from a language file and from Word: each
-            // is shown as a line, and taken whole from beside it.
+            // The caption comes from a language file: it is shown as a line, and taken whole from
+            // beside it. The keys' texts, from a language file and from Word, are a line of fields
+            // already (ShortcutFunctions::FieldsLine).
             ShownText::SetCell(row, ColumnCaption, caption);
-            ShownText::SetCell(row, ColumnText, command.KeysDisplay);
+            row->setText(ColumnText, command.KeysDisplay);
             row->setText(ColumnKeysNow, command.CurrentKeys);
             row->setText(ColumnKeysAtOpening, command.CurrentKeys);
             row->setText(ColumnCommand, command.Command);
@@ -189,9 +190,8 @@ void DOTOptions::InitShortcuts(int mode) {
             for (const AddinCommand& command : table) {
                 if (command.Command != item->text(ColumnCommand))
                     continue;
-                ShownText::SetCell(item, ColumnText,
-                                   ShortcutFunctions::DescribeShortcuts(m_word, command.DefaultKey, language,
-                                                                        m_presentation));
+                item->setText(ColumnText, ShortcutFunctions::DescribeShortcuts(m_word, command.DefaultKey,
+                                                                               language, m_presentation));
                 item->setText(ColumnKeysNow, command.DefaultKey);
                 break;
             }
@@ -204,9 +204,8 @@ void DOTOptions::ShortcutPresentationBestimmen() {
     const int language = TextElements::CurrentMenuLanguage();
     for (int i = 0; i < ListBox_Shortcuts->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListBox_Shortcuts->topLevelItem(i);
-        ShownText::SetCell(item, ColumnText,
-                           ShortcutFunctions::DescribeShortcuts(m_word, item->text(ColumnKeysNow), language,
-                                                                m_presentation));
+        item->setText(ColumnText, ShortcutFunctions::DescribeShortcuts(m_word, item->text(ColumnKeysNow),
+                                                                       language, m_presentation));
     }
 }
 
@@ -217,8 +216,7 @@ void DOTOptions::LaunchEditShortcut(QTreeWidget* list) {
     const QTreeWidgetItem* chosen = list->topLevelItem(row);
     auto* editor = new EditShortcut(m_word, this);
     editor->List = list;
-    editor->SetCommandTexts(ShownText::WholeCell(chosen, ColumnCaption),
-                            ShownText::WholeCell(chosen, ColumnText));
+    editor->SetCommandTexts(ShownText::WholeCell(chosen, ColumnCaption), chosen->text(ColumnText));
     editor->ShowModal();
 }
 

@@ -112,7 +112,7 @@ void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
     if (keyCode == 8 && shift == 0) {
         if (!m_newTexts.isEmpty())
             m_newTexts.removeLast();
-        SetPlainTextWithinBounds(TextBox_New, m_newTexts.join(u';'));
+        SetPlainTextWithinBounds(TextBox_New, ShortcutFunctions::FieldsLine(m_newTexts, QStringLiteral(";")));
         const qsizetype codeCut = m_newCodes.lastIndexOf(u';');
         m_newCodes = codeCut < 0 ? QString() : m_newCodes.left(codeCut);
     }
@@ -122,7 +122,7 @@ void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
     if (code != 0) {
         const int language = TextElements::CurrentMenuLanguage();
         m_newTexts << ShortcutFunctions::ShortcutDisplayText(m_word, code, language, m_presentation);
-        SetPlainTextWithinBounds(TextBox_New, m_newTexts.join(u';'));
+        SetPlainTextWithinBounds(TextBox_New, ShortcutFunctions::FieldsLine(m_newTexts, QStringLiteral(";")));
         m_newCodes = m_newCodes.isEmpty() ? QString::number(code) : m_newCodes + u';' + QString::number(code);
     }
     GetAssignments();
@@ -138,16 +138,18 @@ void EditShortcut::GetAssignments() {
             const QTreeWidgetItem* item = List->topLevelItem(i);
             // Whole codes: 75 is not found inside 1875.
             if (item->text(DOTOptions::ColumnKeysNow).split(u';').contains(code)) {
-                assignment =
-                    QStringLiteral("Kalvetrin: ") + ShownText::WholeCell(item, DOTOptions::ColumnCaption);
+                assignment = QStringLiteral("Kalvetrin: ") +
+                             ShownText::WholeField(ShownText::WholeCell(item, DOTOptions::ColumnCaption));
                 break;
             }
         }
         if (assignment.isEmpty())
-            assignment = m_word.FindKey(code.toInt());
+            assignment = ShownText::WholeField(m_word.FindKey(code.toInt()));
         if (!assignment.isEmpty())
             assignments << assignment;
     }
+    // Each command is a field of the line, closed before they are joined; the box shows a line of
+    // them and keeps them whole.
     SetPlainTextWithinBounds(TextBox_Assignment, assignments.join(QStringLiteral("; ")));
 }
 
@@ -156,8 +158,9 @@ void EditShortcut::CommandButton_OK_Click() {
     if (const int row = List != nullptr ? ListChoice::ChosenRow(List) : -1; row >= 0) {
         QTreeWidgetItem* item = List->topLevelItem(row);
         item->setText(DOTOptions::ColumnKeysNow, m_newCodes);
-        ShownText::SetCell(
-            item, DOTOptions::ColumnText,
+        // A line of fields, shown as it stands.
+        item->setText(
+            DOTOptions::ColumnText,
             ShortcutFunctions::DescribeShortcuts(m_word, m_newCodes, TextElements::CurrentMenuLanguage(), 0));
     }
     accept();

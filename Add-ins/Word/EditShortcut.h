@@ -51,7 +51,7 @@ public:
 private:
     Word::IWordHost& m_word;
     QString m_newCodes;
-    // The texts of the new combinations, as TextBox_New shows them joined by ";".
+    // The texts of the new combinations, which TextBox_New shows as fields joined by ";".
     QStringList m_newTexts;
     int m_presentation = 0;
 };

@@ -90,7 +90,9 @@ Info::Info(const QString& addinFolder, QWidget* parent)
 
 void Info::ChangeLang(int& language) {
     DialogBase::ChangeLang(language);
-    TextBox_Versionsnummer->setText(QStringLiteral("Version: 1.2 - 24 March 2003"));
+    TextBox_Versionsnummer->setText(
+        QStringLiteral("Version: 1.2 - ") +
+        TextElements::GetText(language, QStringLiteral("Dialog_About"), QStringLiteral("ReleaseDate")));
     TextBox_Programmverzeichnis->setText(
         TextElements::GetText(language, QStringLiteral("Dialog_About"), QStringLiteral("ProgDir")) +
         QStringLiteral(": \"") + m_addinFolder + u'"');

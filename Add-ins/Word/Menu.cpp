@@ -351,7 +351,8 @@ void AddCommandButton(Word::IWordHost& word, int styleMode, int row, Word::Objec
     }
     word.SetBeginGroup(button, command.BeginGroup);
     word.SetControlText(button, Word::ControlText::Caption, caption);
-    word.SetControlText(button, Word::ControlText::ShortcutText, ShownText::FieldLine(command.KeysDisplay));
+    // The keys' texts are a line of fields already (ShortcutFunctions::FieldsLine).
+    word.SetControlText(button, Word::ControlText::ShortcutText, command.KeysDisplay);
     word.SetControlText(button, Word::ControlText::OnAction, command.Command);
     // Its tooltip shows it as written, never as markup.
     word.SetControlText(button, Word::ControlText::TooltipText, PlainToolTip(caption));

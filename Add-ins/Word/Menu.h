@@ -17,7 +17,7 @@ struct AddinCommand {
     qint32 FaceId = 0;   // built-in face when the add-in has no picture; 0 none
     QString CurrentKeys; // key codes bound now, ";"-list
     QString DefaultKey;  // default key code; empty when none
-    QString KeysDisplay; // CurrentKeys as display text
+    QString KeysDisplay; // CurrentKeys as display text: a line of fields (ShortcutFunctions::FieldsLine)
     QString Command;     // the template macro that runs it (the controls' action)
 };
 

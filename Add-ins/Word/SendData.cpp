@@ -120,8 +120,10 @@ QString SearchMessage(const QString& term, const QString& sourceCode, const QStr
 QString SearchTerm(const QString& text) {
     QString term = text;
     term.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // The line and paragraph separators break a line as CR and LF do: the term is one line.
     for (QChar& c : term)
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
             c = u' ';
     qsizetype first = 0;
     qsizetype last = term.size();

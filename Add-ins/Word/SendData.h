@@ -23,8 +23,9 @@ QString ActivationMessage();
 QString SearchMessage(const QString& term, const QString& sourceCode, const QString& targetCode);
 
 // The search term of a text: every control character (line breaks, tabs, the word
-// processor's marks) is one blank, a CR LF pair one blank only; blanks at both ends are
-// dropped. Characters 1 and 2 would cut or shift the message's fields.
+// processor's marks) and every line or paragraph separator is one blank, a CR LF pair one
+// blank only; blanks at both ends are dropped. Characters 1 and 2 would cut or shift the
+// message's fields.
 QString SearchTerm(const QString& text);
 
 // The message as it fits the 255 bytes: itself when it fits; a search message whose

@@ -3,8 +3,10 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
+#include <QChar>
 #include <QStringList>
 
 namespace ShortcutFunctions {
@@ -112,7 +114,22 @@ QString DescribeShortcuts(Word::IWordHost& word, const QString& keyCodes, int la
         if (ok)
             texts << ShortcutDisplayText(word, code, language, presentation);
     }
-    return texts.join(u' ' + keyText(language, "OR") + u' ');
+    return FieldsLine(texts, u' ' + ShownText::FieldLine(keyText(language, "OR")) + u' ');
+}
+
+QString FieldsLine(const QStringList& texts, const QString& separator) {
+    QString line;
+    for (const QString& text : texts) {
+        const QString field = ShownText::FieldLine(text);
+        if (!line.isEmpty() && line.size() + separator.size() + field.size() > ShownText::LineBound) {
+            line += QChar(0x2026);
+            break;
+        }
+        if (!line.isEmpty())
+            line += separator;
+        line += field;
+    }
+    return line;
 }
 
 QString ShortcutDisplayText(Word::IWordHost& word, qint32 keyCode, int language, int presentation) {

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The add-in's keyboard shortcuts: key bindings of its template to its macros. The
 // word processor is told not to save the template, so the add-in keeps the bindings in
@@ -32,9 +33,15 @@ void RestoreKeyBindings(Word::IWordHost& word, Word::ObjectId addinTemplate);
 QSet<qint32> SavedKeyCodes(const QString& keyBindingList);
 
 // The display text of a ";"-list of key codes (from the first field up to an empty
-// one; fields that are not numbers are skipped), the texts joined by " OR ".
-// `presentation` above 0 uses the word processor's own key texts.
+// one; fields that are not numbers are skipped), the texts joined by " OR ", as FieldsLine
+// makes it. `presentation` above 0 uses the word processor's own key texts.
 QString DescribeShortcuts(Word::IWordHost& word, const QString& keyCodes, int language, int presentation);
+// Texts from outside (the word processor's key names and commands, a language file's captions) on
+// one line: each a field of the line (ShownText::FieldLine), closed before they are joined by
+// `separator`, and no more of them than a line holds, "…" for the rest. The line is shown as it
+// stands: closed again as one field, it would be set apart in a direction its first field decides,
+// which could read the fields after it in reverse order.
+QString FieldsLine(const QStringList& texts, const QString& separator);
 QString ShortcutDisplayText(Word::IWordHost& word, qint32 keyCode, int language, int presentation);
 QString KeyDisplayName(Word::IWordHost& word, qint32 key, int language, int presentation);
 

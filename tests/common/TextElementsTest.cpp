@@ -193,7 +193,7 @@ TEST_F(TextElementsTest, QuotedEnglishTexts) {
          "The request cannot be sent because you have not entered your Morvane login name and/or the "
          "password.{p}{p}Please go to the Settings tab and enter the Morvane login name and the password."},
         {"Dialog_MorvTreva", "AnswersUpdated",
-         "{v1} anwer(s) were successfully retrieved. The database was updated."},
+         "{v1} answers were successfully retrieved. The database was updated."},
         {"Dialog_MorvTreva", "Tab_Ask", " Search/Get term help "},
         {"Dialog_MorvTreva", "Option_Winsock", " Winsock (recommended)"},
         {"Dialog_MorvTreva", "Tech", "Tech/Engineering"},
@@ -234,7 +234,8 @@ TEST_F(TextElementsTest, QuotedGermanTexts) {
         {"Dialog_MorvTreva", "Agree", "Zustimmung"},
         {"Dialog_MorvTreva", "MyTeams", "Meine Teams"},
         {"Dialog_MorvTreva", "Encyclopdia", "Enzyklopdie"},
-        {"Dialog_MorvTreva", "Button_ViewLinkInBrowser", "Diesen Link im Internet browser anzeigen"},
+        {"Dialog_MorvTreva", "Button_ViewLinkInBrowser", "Diesen Link im Internet-Browser anzeigen"},
+        {"Dialog_MorvSettings", "Label_RepeatPassword", "Passwort wiederholen:"},
         {"Dialog_ShowContent", "Label_Engines", "Ressourcen:"},
         {"Dialog_Messages", "LaunchingBrowser", "Der Internet Explorer wird gestartet..."},
         {"Dialog_EditShortCut", "Label_OldShortcuts", "Alter Tastenkürzel:"},
@@ -243,6 +244,44 @@ TEST_F(TextElementsTest, QuotedGermanTexts) {
     };
     for (const auto& [group, key, text] : cases)
         EXPECT_EQ(TextElements::GetText(1, group, key), text) << group << "/" << key;
+}
+
+// A count of one is told in the singular, in both languages; a language file that translated a
+// count's text before its singular had a text of its own keeps its words for one as well.
+TEST_F(TextElementsTest, ACountOfOneIsToldInTheSingular) {
+    const std::vector<std::tuple<int, const char*, qint64, QString>> cases = {
+        {0, "NewQuestions", 1, "1 question was downloaded."},
+        {0, "NewQuestions", 2, "2 questions were downloaded."},
+        {0, "NewQuestions", 0, "0 questions were downloaded."},
+        {0, "UpdatedQuestions", 1, "1 question was updated."},
+        {0, "UpdatedQuestions", 3, "3 questions were updated."},
+        {0, "AnswersUpdated", 1, "1 answer was successfully retrieved. The database was updated."},
+        {0, "AnswersUpdated", 2, "2 answers were successfully retrieved. The database was updated."},
+        {1, "NewQuestions", 1, "1 Frage wurde heruntergeladen."},
+        {1, "UpdatedQuestions", 1, "1 Frage wurde aktualisiert."},
+        {1, "UpdatedQuestions", 12, "12 Fragen wurden aktualisiert."},
+        {1, "AnswersUpdated", 1, "1 Antwort wurde erfolgreich abgerufen. Die Datenbank wurde aktualisiert."},
+        {1, "AnswersUpdated", 2,
+         "2 Antworten wurden erfolgreich abgerufen. Die Datenbank wurde aktualisiert."},
+    };
+    for (const auto& [language, key, count, text] : cases)
+        EXPECT_EQ(TextElements::GetCountText(language, "Dialog_MorvTreva", key, count), text)
+            << language << " " << key << " " << count;
+
+    const QString folder = programDir() + "/LanguageFiles";
+    QDir().mkpath(folder);
+    writeFile(folder + "/Plural.lng", "<<Dialog_MorvTreva>>\r\nNewQuestions={v1} kysymysta ladattiin.\r\n"
+                                      "UpdatedQuestions={v1} kysymysta paivitettiin.\r\n"
+                                      "UpdatedQuestions_One={v1} kysymys paivitettiin.\r\n");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Plural"));
+    EXPECT_EQ(TextElements::GetCountText(2, "Dialog_MorvTreva", "NewQuestions", 1), "1 kysymysta ladattiin.");
+    EXPECT_EQ(TextElements::GetCountText(2, "Dialog_MorvTreva", "UpdatedQuestions", 1),
+              "1 kysymys paivitettiin.");
+    EXPECT_EQ(TextElements::GetCountText(2, "Dialog_MorvTreva", "UpdatedQuestions", 4),
+              "4 kysymysta paivitettiin.");
+    // What the file does not translate is English, in the singular too.
+    EXPECT_EQ(TextElements::GetCountText(2, "Dialog_MorvTreva", "AnswersUpdated", 1),
+              "1 answer was successfully retrieved. The database was updated.");
 }
 
 TEST_F(TextElementsTest, HelpFilesMessageNamesTheProgramFolderInEnglishOnly) {

@@ -65,7 +65,10 @@ TEST_F(InfoTest, VersionAndProgramFolder) {
     EXPECT_EQ(german->windowTitle(), "Info");
     EXPECT_EQ(german->TextBox_ProgramDir->text(), "Programmverzeichnis: \"" + folder + "\"");
     EXPECT_EQ(german->Label_Programmer->text(), "Programmierer:");
-    EXPECT_EQ(german->TextBox_VersionNo->text(), "Version: 1.2 - 24 March 2003");
+    // The day of the release and "by" in the interface language.
+    EXPECT_EQ(german->TextBox_VersionNo->text(), "Version: 1.2 - 24. M\u00e4rz 2003");
+    EXPECT_EQ(german->Label_By->text(), "von");
+    EXPECT_EQ(dialog->Label_By->text(), "by");
 }
 
 TEST_F(InfoTest, TheLinksOpenTheSitesPagesAndTheBoxStaysOpen) {

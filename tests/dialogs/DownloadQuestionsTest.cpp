@@ -112,6 +112,26 @@ TEST_F(DownloadQuestionsTest, APairsLanguageNamesAreFieldsOfTheirCells) {
     }
 }
 
+// A language file names the counts: each count's row shows its text as a field of its line.
+TEST_F(DownloadQuestionsTest, ACountsTextIsAFieldOfItsRow) {
+    const char* const keys[] = {"Last25", "Last50", "LastDay", "Last3Days", "LastWeek"};
+    const QList<OutsideField> fields = OutsideFields();
+    ASSERT_EQ(fields.size(), 5);
+    QString file = "<<Dialog_MorvTreva>>\r\n";
+    for (int i = 0; i < 5; ++i)
+        file += QString(keys[i]) + "=" + QString(fields[i].text).replace("\r\n", "{p}") + "\r\n";
+    useLanguageFile("Counts", file);
+    auto dialog = Open();
+    ASSERT_EQ(dialog->ComboBox_Count->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(fields[i].kind);
+        const QString shown = dialog->ComboBox_Count->itemText(i);
+        EXPECT_TRUE(OneLine(shown)) << shown.toStdString();
+        EXPECT_TRUE(Visible(shown).startsWith("Ab")) << shown.toStdString();
+        EXPECT_TRUE(EndsItsDirections(shown, dialog->ComboBox_Count->font()));
+    }
+}
+
 TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {
     auto dialog = Open();
     QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);

@@ -18,13 +18,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -658,6 +661,39 @@ TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
     QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
     EXPECT_TRUE(none.answered());
     EXPECT_EQ(none.text(), "No details available.");
+}
+
+// The viewer of a team's details is named after the team, from the team itself: its name is a
+// field of the title's line, a line break in it writes no line, the size after it reads as ever,
+// and its "[*]" is shown as written.
+TEST_F(SelectTrevaGroupTest, TheDetailsViewerIsNamedAfterTheTeamAsAFieldOfItsTitle) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString name = field.text.toHtmlEscaped().replace("\r", "&#13;").replace("\n", "&#10;");
+        window.SetTeams("<team name='" + name + "' size='5' id='1' type='team'/>");
+        auto dialog = Open();
+        dialog->TreeView_Groups->setCurrentItem(Nodes(dialog->TreeView_Groups)[1]);
+        QString title;
+        QString label;
+        ModalAnswer answer([&](QWidget* viewer) {
+            if (viewer->windowHandle() != nullptr)
+                title = viewer->windowHandle()->title();
+            if (const auto* caption = viewer->findChild<QLabel*>("Label_Content"))
+                label = caption->text();
+            viewer->close();
+        });
+        QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        for (const QString& line : {title, label}) {
+            EXPECT_TRUE(OneLine(line)) << line.toStdString();
+            const qsizetype size = line.indexOf(" (5)");
+            ASSERT_GT(size, 0) << line.toStdString();
+            EXPECT_TRUE(ReadsOnPast(line, size, QFont()));
+        }
+        if (field.text.contains("[*]")) {
+            EXPECT_TRUE(title.startsWith("Ab [*] cd (5)")) << title.toStdString();
+        }
+    }
 }
 
 // "Display details" shows the team the user clicked or moved to in the tree; once a Ctrl+click

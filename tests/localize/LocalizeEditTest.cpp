@@ -14,6 +14,7 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/WheelTurn.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFont>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -768,6 +771,36 @@ TEST_F(LocalizeEditTest, HeaderCancelMarksNothingAndAnEditedHeaderIsWrittenWithI
     EXPECT_TRUE(fromUtf16le(readFile(path))
                     .startsWith("Treva.net language file\r\nLanguageID: 1036\r\nTranslator: Someone else\r\n"
                                 "Notes: checked\r\n\r\n\r\n<<"));
+}
+
+// The file's name is a field of the window's caption and of the header viewer's: a line break in it
+// writes no line of its own, the quote after it reads as ever, and its "[*]" is shown as written.
+TEST_F(LocalizeEditTest, TheFilesNameIsAFieldOfTheCaptions) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString path =
+            writeLanguageFile(field.text, {"LanguageID: 1036", "", "<<Dialogs>>", "Button_Close=Quokka"});
+        QString caption;
+        LocalizeEdit editor(&host, [&](const QString& given, const QString&, const QString& text) {
+            caption = given;
+            return text;
+        });
+        open(editor, path);
+        ASSERT_NE(editor.windowHandle(), nullptr);
+        const QString title = editor.windowHandle()->title();
+        EXPECT_TRUE(OneLine(title)) << title.toStdString();
+        EXPECT_TRUE(Visible(title).startsWith("Edit language file: \"Ab")) << title.toStdString();
+        EXPECT_TRUE(ReadsOnPast(title, title.size() - 1, QFont()));
+        if (field.text.contains("[*]")) {
+            EXPECT_TRUE(title.contains("Ab [*] cd.lng")) << title.toStdString();
+        }
+        QTest::mouseClick(editor.CommandButton_Header, Qt::LeftButton);
+        EXPECT_TRUE(OneLine(caption)) << caption.toStdString();
+        const qsizetype header = caption.indexOf("\" - Header");
+        ASSERT_GT(header, 0) << caption.toStdString();
+        EXPECT_TRUE(ReadsOnPast(caption, header, QFont()));
+        QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    }
 }
 
 TEST_F(LocalizeEditTest, WithoutAViewerTheHeaderCannotBeEdited) {

@@ -214,8 +214,45 @@ TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     EXPECT_EQ(NamedControls::Cell(engines.ListBox_Links, 1, 0), "Yahoo");
     EXPECT_EQ(engines.TextBox_Info->Text(), url("/y"));
     NamedControls::SelectRow(engines.ListBox_Links, 0);
-    EXPECT_EQ(engines.TextBox_Info->Text(), url("/g") + "\r\rHits: 10");
+    // In the language the window is captioned in.
+    EXPECT_EQ(engines.TextBox_Info->Text(), url("/g") + "\r\rTreffer: 10");
     waitForPage(engines);
+}
+
+// A language switch captions the open link browser anew: its title, its buttons and the words of
+// the details of the page shown, and of every page after it.
+TEST_F(ResultViewersTest, AnOpenLinkBrowserIsCaptionedAnewInTheNewLanguage) {
+    server.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
+    MiniBrowser dialog(nullptr);
+    dialog.ResultsNode = hits();
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(dialog.TextBox_Info->Text(), url("/a") + "\r\rEngines: Google (1), Yahoo (4)\r\rHits: 2");
+    ASSERT_EQ(dialog.CommandButton_ViewInBrowser->text(), "Show this link in the Internet browser");
+
+    TextElements::SetCurrentMenuLanguage(1);
+    int german = 1;
+    dialog.ChangeLang(german);
+    EXPECT_EQ(dialog.windowTitle(), "Link-Browser");
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {dialog.CommandButton_Back, "<<  Zur\u00fcck"},
+        {dialog.CommandButton_Forward, "Vor  >>"},
+        {dialog.CommandButton_Refresh, "Aktualisieren"},
+        {dialog.CommandButton_Save, "Speichern"},
+        {dialog.CommandButton_Print, "Drucken"},
+        {dialog.CommandButton_Help, "Hilfe"},
+        {dialog.CommandButton_ViewInBrowser, "Diesen Link im Internet-Browser anzeigen"},
+        {dialog.CommandButton_OK, "Schlie\u00dfen"},
+    };
+    for (const auto& [button, caption] : buttons)
+        EXPECT_EQ(button->text(), caption) << button->objectName().toStdString();
+    EXPECT_EQ(dialog.TextBox_Info->Text(),
+              url("/a") + "\r\rSuchmaschinen: Google (1), Yahoo (4)\r\rTreffer: 2");
+    Grab(&dialog, "link-browser-captioned-anew");
+    NamedControls::SelectRow(dialog.ListBox_Links, 2);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/c") + "\r\rTreffer: 1");
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 // A scraped title may carry a letter with thousands of accents, one cluster that the list would

@@ -207,6 +207,72 @@ TEST_F(PresentationWiring, DoubleClickShowsEveryFieldOfTheViewWholeInTheViewer) 
     EXPECT_EQ(dialogs.reviews[0].ActiveAnswerNode, answer);
 }
 
+// The viewer bounds each field on its own: a name longer than all the viewer shows takes its
+// share, and the term, the context, the answer and the links after it are shown and work.
+TEST_F(PresentationWiring, AHugeNameLeavesEveryOtherFieldOfTheViewInTheViewer) {
+    Start();
+    Constants::Account().ServiceUserId = "100";
+    Constants::Account().ServiceUserLevel = "3";
+    const QString name = "Bea" + QString("x").repeated(2 * ShownText::Bound);
+    const QDomDocument doc =
+        Xml("<question><asker_id>200</asker_id><asker_name>" + name +
+            "</asker_name><time_asked>2004-05-03 10:00:00</time_asked><term>heart</term>"
+            "<context>the beating heart of the town</context><answers><answer><answerer_id>300</answerer_id>"
+            "<answerer_name>" +
+            name +
+            "</answerer_name><answer_term>Herz</answer_term><answer_explanation>as in the body"
+            "</answer_explanation></answer></answers></question>");
+    const QDomElement question = doc.documentElement();
+    const QDomElement answer = question.firstChildElement("answers").firstChildElement();
+    QString source, target;
+    BuildQuestionRichText(*main, question, doc, nullptr, nullptr, nullptr, main->TextBox_QuestionQuesToAns,
+                          nullptr, 123, source, target, nullptr);
+    BuildAnswerRichText(*main, doc, question, answer, {answer}, nullptr, nullptr,
+                        main->TextBox_AnswerQuesToAns, "eng", "deu", nullptr);
+    const struct {
+        TextView* view;
+        QStringList fields;
+        const char* link;
+        const QList<MoreInfoMembers>* moreInfos;
+        const QList<SendPeerReviewMembers>* reviews;
+    } cases[] = {
+        {main->TextBox_QuestionQuesToAns,
+         {"heart", "the beating heart of the town"},
+         "[REQUEST INFO]",
+         &dialogs.moreInfos,
+         nullptr},
+        {main->TextBox_AnswerQuesToAns,
+         {"Herz", "as in the body"},
+         "[SEND REVIEW]",
+         nullptr,
+         &dialogs.reviews},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ShowPageOf(c.view);
+        QString shown;
+        ModalAnswer viewer([&](QWidget* modal) {
+            auto* box = modal->findChild<TextView*>("TextBox_Content");
+            shown = box->toPlainText();
+            const int link = int(shown.indexOf(c.link));
+            if (link > 0)
+                QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, PointOf(box, link + 2));
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        const qsizetype opened = c.moreInfos ? c.moreInfos->size() : c.reviews->size();
+        QTest::mouseDClick(c.view->viewport(), Qt::LeftButton, {}, PointOf(c.view, 2));
+        ASSERT_TRUE(viewer.answered());
+        // The name's first part, as much of it as leaves room for the rest.
+        EXPECT_TRUE(shown.startsWith("[Bea" + QString("x").repeated(ShownText::LineBound)))
+            << shown.left(40).toStdString();
+        EXPECT_LE(shown.size(), ShownText::Bound);
+        for (const QString& field : c.fields)
+            EXPECT_TRUE(shown.contains("\n" + field + "\n") || shown.endsWith("\n" + field))
+                << field.toStdString();
+        EXPECT_EQ(c.moreInfos ? c.moreInfos->size() : c.reviews->size(), opened + 1);
+    }
+}
+
 TEST_F(PresentationWiring, DoubleClickShowsASingleFieldReadOnlyUnderTheCaptionOfTheMoment) {
     Start();
     main->TextBox_Term->setText("heart murmur");

@@ -13,9 +13,11 @@
 #include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "tests/support/MessageBoxes.h"
+#include "tests/support/ReadingOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -110,9 +112,7 @@ TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
     EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList({"6002", "6003", "6001"}));
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"6002", "6003", "6001"}));
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 0), QStringList({"", "", "3"}));
-    EXPECT_EQ(windows.boxes,
-              QStringList({"3 questions were downloaded. 1 questions were updated. 2 questions were "
-                           "downloaded."}));
+    EXPECT_EQ(windows.boxes, QStringList({"3 questions were downloaded: 2 new and 1 updated."}));
     EXPECT_EQ(
         Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(), "body")),
         QStringList({"6002", "6003", "6001"}));
@@ -330,9 +330,7 @@ TEST_F(OwnDownloads, NewQuestionsFindTheirPlaceByTimeAndKnownOnesAreNotDoubled) 
     TrevaMain& m = Start();
 
     Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
-    EXPECT_EQ(windows.boxes,
-              QStringList({"2 questions were downloaded. 1 questions were updated. 1 questions were "
-                           "downloaded."}));
+    EXPECT_EQ(windows.boxes, QStringList({"2 questions were downloaded: 1 new and 1 updated."}));
     EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"1", "4", "2", "3"}));
     EXPECT_EQ(DOM_XML_parser::GetXMLNode(m.MyQuestionsNode, "question.4/answers").childNodes().size(), 1);
     // Something new came: the archive is on disk.
@@ -508,7 +506,7 @@ TEST_F(OwnDownloads, KnownQuestionsWithNewAnswersAreSavedAndShownAtOnce) {
         ASSERT_EQ(c.answers->topLevelItemCount(), c.page);
         windows.boxes.clear();
         Download(c.button, {"1", "4", "2004", "31", "5", "2004"});
-        EXPECT_EQ(windows.boxes, QStringList({"1 questions were updated."}));
+        EXPECT_EQ(windows.boxes, QStringList({"1 question was updated."}));
         EXPECT_EQ(c.list->topLevelItem(1)->text(4), c.shown);
         EXPECT_EQ(ListRows::ListIndex(c.list), 1);
         EXPECT_EQ(c.answers->topLevelItemCount(), 2);
@@ -667,6 +665,27 @@ TEST_F(Downloads, TheListShowsGradeMarksAndIdAndEnablesSendingCompleteDrafts) {
     // Listing again shows each question once.
     m.DisplayQuestionsToAnswer();
     EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 3);
+}
+
+// The reply count and the term are the service's, two fields of the row's line: each is closed by
+// itself, so that a count that sets a direction reverses neither the marks after it nor the term.
+TEST_F(Downloads, TheReplyCountAndTheTermAreEachAFieldOfTheRow) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString xml = field.text.toHtmlEscaped().replace("\r", "&#13;").replace("\n", "&#10;");
+        WriteArchive("QuestionsToAnswer.xml", "<question><treva_id>2</treva_id><term>wall" + xml +
+                                                  "</term><replies>3" + xml +
+                                                  "</replies><individuals>#4711#</individuals></question>");
+        TrevaMain& m = Start();
+        const QString row = Column(m.ListBox_DownloadedQuestions, 1).value(0);
+        EXPECT_TRUE(OneLine(row)) << row.toStdString();
+        EXPECT_TRUE(Visible(row).startsWith("(3Ab")) << row.toStdString();
+        const qsizetype marks = row.indexOf(") [P] ");
+        ASSERT_GT(marks, 0) << row.toStdString();
+        EXPECT_TRUE(ReadsOnPast(row, marks, QFont()));
+        EXPECT_TRUE(EndsItsDirections(row, QFont()));
+        main.reset();
+    }
 }
 
 } // namespace

@@ -630,6 +630,25 @@ TEST_F(SearchWindow, ARefusedQuestionIsLoggedWithTheServicesReason) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, "searched"), "1");
 }
 
+// The service's reason is its text on a line of the log: a line break in it writes no line that
+// reads as the program's own, and a direction it sets ends with it.
+TEST_F(SearchWindow, TheServicesRefusalIsOneLineOfTheLog) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    const QString success = OwnText("SearchedSuccess");
+    service.refuseSearch("Haus", "Too short" + QString(QChar(0x202e)) + "\u05d0\n" + success);
+    Start();
+    main->CheckBox_SuccessMessage->setChecked(true);
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    const QStringList lines = TextElements::MessageText().split('\r', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << TextElements::MessageText().toStdString();
+    EXPECT_TRUE(Visible(lines[1]).startsWith("Too short")) << lines[1].toStdString();
+    EXPECT_TRUE(EndsItsDirections(lines[1], QFont()));
+}
+
 TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.addSearchMatches("Haus", GlossaryHit);
@@ -1219,10 +1238,16 @@ TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached
         const QString headline = ModalAnswer::asShown(OwnText("SearchWebUnreachable"));
         ASSERT_TRUE(log.contains(headline)) << log.toStdString();
         EXPECT_FALSE(log.contains(ModalAnswer::asShown(OwnText("SearchedNoResults")))) << log.toStdString();
-        // Each failure below the headline.
+        // Each failure below the headline, by its cause in the member's words: no error number.
+        const QString cause = TextElements::GetText(language, "Dialog_Connect", "ErrNoResponse");
         for (const char* engine : {"Google", "LEO", "google", "yahoo"})
-            EXPECT_GT(log.indexOf(EngineLine(engine, "EngineFailed")), log.indexOf(headline))
-                << engine << " " << language;
+            EXPECT_GT(log.indexOf(EngineLine(engine, "EngineFailed") + " - " + cause), log.indexOf(headline))
+                << engine << " " << language << " " << log.toStdString();
+        const QString connectionError =
+            TextElements::GetText(language, "Dialog_Connect", "ConnError").section('\r', 0, 0);
+        EXPECT_FALSE(log.contains(connectionError)) << log.toStdString();
+        // No blank lines below the last one make the box taller.
+        EXPECT_FALSE(log.endsWith('\n')) << log.toStdString();
     }
 }
 
@@ -1652,6 +1677,43 @@ TEST_F(SearchWindow, ARefusedLoginKeepsTheDictionaryResultsAndIsTold) {
 // A search beside dictionaries whose service reply cannot be read, or never came whole (a gateway's
 // page in its place), goes on: the dictionaries' results are stored, and the one box, the search's
 // log, says so with what became of the service's part and its cause, never that nothing changed.
+// What the service, or a gateway in its place, wrote is one field of a line of the search's log
+// beside the dictionaries: its line breaks write no line that reads as the log's own, and its
+// directions end with it.
+TEST_F(SearchWindow, TheServicesOrAGatewaysWordsAreOneFieldOfTheLog) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "True"));
+    const QString success = OwnText("SearchedSuccess");
+    const QString words = "Closed" + QString(QChar(0x202e)) + "\u05d0";
+    for (const bool gateway : {false, true}) {
+        SCOPED_TRACE(gateway ? "a gateway's page" : "the service's message");
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage, words + "\n" + success);
+        proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host != "127.0.0.1")
+                return LookupFixtures::EnginePage(host);
+            if (!gateway)
+                return Served(service, request);
+            LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+                ("<html><body><p>" + words + "</p><p>" + success + "</p></body></html>").toUtf8(), "text/html");
+            page.status = 502;
+            return page;
+        });
+        Start();
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+
+        const QString log = TextElements::MessageText();
+        const QStringList lines = log.split(QRegularExpression("[\r\n\u2028\u2029]"));
+        EXPECT_FALSE(lines.contains(success)) << log.toStdString();
+        const QStringList told = lines.filter("Closed");
+        ASSERT_EQ(told.size(), 1) << log.toStdString();
+        EXPECT_TRUE(EndsItsDirections(told[0], QFont())) << told[0].toStdString();
+        main.reset();
+    }
+}
+
 TEST_F(SearchWindow, AServiceReplyUnreadableOrCutBesideDictionariesIsLoggedWithItsCause) {
     const struct {
         const char* name;

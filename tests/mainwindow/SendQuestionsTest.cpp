@@ -775,8 +775,8 @@ TEST_F(UpdateAnswers, MyQuestionsGetTheAnswersAndTheLogSaysHowMany) {
     EXPECT_EQ(SentType(), "retrieve_answers");
     EXPECT_EQ(
         TextElements::MessageText(),
-        "Question: \"t9001\" (9001)\r2 anwer(s) were successfully retrieved. The database was updated.\r\r"
-        "Question: \"t9002\" (9002)\rThe connection was succesful. However no answers have been submitted, "
+        "Question: \"t9001\" (9001)\r2 answers were successfully retrieved. The database was updated.\r\r"
+        "Question: \"t9002\" (9002)\rThe connection was successful. However, no answers have been submitted "
         "yet.\r\r");
     EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList({"2", ""}));
     EXPECT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList({"4", ""}));
@@ -950,7 +950,7 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
         return int(DOM_XML_parser::GetXMLNode(question, "answers").childNodes().size());
     };
     const QString block =
-        "Question: \"t9001\" (9001)\r2 anwer(s) were successfully retrieved. The database was updated.\r\r";
+        "Question: \"t9001\" (9001)\r2 answers were successfully retrieved. The database was updated.\r\r";
 
     ClickRow(list, 1);
     {
@@ -980,7 +980,7 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
         QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
     }
     ASSERT_EQ(SentType(), "retrieve_answers");
-    const QString three = "3 anwer(s) were successfully retrieved. The database was updated.\r\r";
+    const QString three = "3 answers were successfully retrieved. The database was updated.\r\r";
     EXPECT_EQ(TextElements::MessageText(),
               "Question: \"Dach\" (9001)\r" + three + "Question: \"t9001\" (9001)\r" + three);
     EXPECT_EQ(answers(first), 3);

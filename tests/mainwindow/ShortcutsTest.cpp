@@ -3,7 +3,9 @@
 #include "app/DesktopIntegration.h"
 #include "common/Directories.h"
 #include "common/TextElements.h"
+#include "mainwindow/WindowShortcuts.h"
 #include "platform/DesktopServices.h"
+#include "tests/support/HelpSections.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -13,15 +15,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -117,6 +125,75 @@ TEST_F(Shortcuts, FunctionKeysAndCtrlLettersRunTheirActionFromAnyControl) {
         EXPECT_EQ(m.MultiPage1->currentIndex(), c.page) << what;
     }
     EXPECT_EQ(answers->count(), 0);
+}
+
+// The help names the window's keys in a table of its page Search/Get term help, a row for each
+// action, in English and in German: the rows hold every key of the window's own list and no other,
+// each row the keys of one action, the key pressed does what its row's action does, and the row
+// names the button that does the same.
+TEST_F(Shortcuts, TheHelpsTableNamesTheWindowsKeysAndWhatEachDoes) {
+    using WindowShortcuts::Action;
+    // The button each action does as, by its caption.
+    const QMap<Action, const char*> buttons = {{Action::NewQuestion, "Button_NextQuestion"},
+                                               {Action::Search, "Button_QuickSearch"},
+                                               {Action::Send, "Button_AskViaTreva"},
+                                               {Action::Answer, "Button_Answer"}};
+    TrevaMain& m = Start();
+    for (const auto& [file, language] : {std::pair<QString, int>{"English", 0}, {"Deutsch", 1}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QList<HelpTableRow> rows = HelpKeyRows(QString(TREVA_HELP_FILES) + "/" + file + ".html", 370);
+        ASSERT_EQ(rows.size(), int(buttons.size()));
+        QSet<int> named;
+        QSet<int> actions;
+        for (const HelpTableRow& row : rows) {
+            SCOPED_TRACE(row.text.toStdString());
+            std::optional<Action> action;
+            for (const QString& key : row.keys) {
+                // A function key, or a letter with Ctrl as the file's language names it.
+                const QString ctrl = TextElements::GetText(language, "KeyEvents", "Ctrl") + "+";
+                const bool function = key.size() >= 2 && key[0] == u'F' && key.mid(1).toInt() > 0;
+                ASSERT_TRUE(function || (key.startsWith(ctrl) && key.size() == ctrl.size() + 1))
+                    << key.toStdString();
+                const int code = function ? 111 + key.mid(1).toInt() : 512 + key.back().unicode();
+                const auto* shortcut =
+                    std::find_if(std::begin(WindowShortcuts::All), std::end(WindowShortcuts::All),
+                                 [code](const auto& s) { return s.Code == code; });
+                ASSERT_NE(shortcut, std::end(WindowShortcuts::All)) << key.toStdString();
+                EXPECT_FALSE(named.contains(code)) << key.toStdString();
+                named.insert(code);
+                // The keys of a row run one action.
+                EXPECT_EQ(shortcut->Run, action.value_or(shortcut->Run)) << key.toStdString();
+                action = shortcut->Run;
+
+                // Pressed from the settings page of the active window, the key does what its action does.
+                QApplication::setActiveWindow(&m);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+                m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+                sends->clear();
+                answers->clear();
+                const Qt::Key pressed = function ? Qt::Key(Qt::Key_F1 + key.mid(1).toInt() - 1)
+                                                 : Qt::Key(Qt::Key_A + (key.back().unicode() - u'A'));
+                const Qt::KeyboardModifiers modifiers = function ? Qt::NoModifier : Qt::ControlModifier;
+                EXPECT_EQ(PressSearches(m.TextBox_Name, pressed, modifiers), shortcut->Run == Action::Search);
+                EXPECT_EQ(sends->count(), shortcut->Run == Action::Send ? 1 : 0);
+                EXPECT_EQ(m.MultiPage1->currentIndex(), shortcut->Run == Action::Answer ? 1 : 0);
+                if (shortcut->Run == Action::Answer) {
+                    Press(m.ListBox_DownloadedQuestions, pressed, modifiers);
+                    EXPECT_EQ(answers->count(), 1);
+                }
+            }
+            ASSERT_TRUE(action);
+            EXPECT_FALSE(actions.contains(int(*action)));
+            actions.insert(int(*action));
+            // The row names the button that does the same (the one-letter "S" aside).
+            if (*action != Action::Search) {
+                EXPECT_TRUE(
+                    row.text.contains(TextElements::GetText(language, "Dialog_MorvTreva", buttons[*action])))
+                    << buttons[*action];
+            }
+        }
+        EXPECT_EQ(named.size(), int(std::size(WindowShortcuts::All)));
+    }
 }
 
 TEST_F(Shortcuts, CtrlAInATextBoxGoesToTheAnsweringPageInsteadOfSelectingTheText) {

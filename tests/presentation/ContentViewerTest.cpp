@@ -33,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -772,6 +773,31 @@ TEST_F(ContentViewerTest, HeaderOfTheLocalisationEditor) {
         ModalAnswer::pressKey(modal, Qt::Key_Escape);
     });
     EXPECT_EQ(EditHeaderInContentDialog("Localize - Header", "Header", header, &host), "; old header & more");
+}
+
+// A caption may name a team or a file: its "[*]", which Qt takes for the mark of a changed window,
+// is shown as written, in the title and in the label, on every road that captions the viewer.
+TEST_F(ContentViewerTest, ACaptionShowsItsMarksAsWritten) {
+    const QString caption = "Ab [*] cd [*][*] ef";
+    QStringList titles;
+    QStringList labels;
+    const auto read = [&](QWidget* modal) {
+        titles << (modal->windowHandle() != nullptr ? modal->windowHandle()->title() : QString());
+        labels << modal->findChild<QLabel*>("Label_Content")->text();
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    };
+    {
+        ModalAnswer answer(read);
+        ShowTextInContentDialog("x", caption, &host);
+        EXPECT_TRUE(answer.answered());
+    }
+    {
+        ModalAnswer answer(read);
+        EditHeaderInContentDialog(caption, caption, "x", &host);
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(titles, QStringList({caption, caption}));
+    EXPECT_EQ(labels, QStringList({caption + ":", caption}));
 }
 
 TEST_F(ContentViewerTest, HelpKeyOpensTheViewersTopic) {

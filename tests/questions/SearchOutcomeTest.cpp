@@ -215,6 +215,18 @@ TEST_F(SearchOutcomeTest, LogLines) {
     EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::ServiceFailed, "", 0).isEmpty());
 }
 
+// The service's reason for refusing a question is its words on a line of the log: a line break in
+// them writes no line that reads as the program's own, and what follows them reads as it would
+// without them.
+TEST_F(SearchOutcomeTest, TheServicesRefusalIsOneFieldOfTheLog) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString refusal = SearchOutcome::OutcomeText(SearchOutcome::Outcome::Refused, field.text, 0);
+        EXPECT_TRUE(OneLine(refusal)) << refusal.toStdString();
+        EXPECT_TRUE(EndsItsDirections(refusal, QFont()));
+    }
+}
+
 TEST_F(SearchOutcomeTest, WhatHoldsNoResultIsDropped) {
     const struct {
         const char* name;

@@ -65,14 +65,15 @@ TEST_F(AnswerUpdatesTest, AReplyIsLoggedPerQuestionAndMergedIntoTheArchive) {
                                  arrived << QString::number(position) + ":" + QString::number(n);
                              });
 
+    // A count of one is told in the singular.
     EXPECT_EQ(result.log,
-              "Question: \"rafter\" (11)\r2 anwer(s) were successfully retrieved. The database was "
+              "Question: \"rafter\" (11)\r2 answers were successfully retrieved. The database was "
               "updated.\r\r"
-              "Question: \"joist\" (12)\rThe connection was succesful. However no answers have been "
-              "submitted, yet.\r\r"
+              "Question: \"joist\" (12)\rThe connection was successful. However, no answers have been "
+              "submitted yet.\r\r"
               "Question: \"purlin\" (13)\rXML error in retrieved text. Please contact the Morvane "
               "support.\r\r"
-              "Question: \"truss\" (14)\r1 anwer(s) were successfully retrieved. The database was "
+              "Question: \"truss\" (14)\r1 answer was successfully retrieved. The database was "
               "updated.\r\r");
     // 14 has no archive question: its row may change, the archive does not.
     EXPECT_EQ(result.updated, 2);
@@ -114,6 +115,23 @@ TEST_F(AnswerUpdatesTest, TheLoggedTermIsAFieldOfItsLine) {
     const QString line = result.log.section('\r', 0, 0);
     EXPECT_TRUE(Visible(line).startsWith("Question: \"raf ter")) << result.log.toStdString();
     EXPECT_TRUE(ReadsOnPast(line, line.indexOf("\" (11)"), QFont()));
+}
+
+// The id the log names is the service's text as well: a field of the line, closed by itself.
+TEST_F(AnswerUpdatesTest, TheLoggedIdIsAFieldOfItsLine) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString id = field.text.toHtmlEscaped().replace("\r", "&#13;").replace("\n", "&#10;");
+        const QDomDocument request = Parse("<treva><body><question><treva_id>" + id +
+                                           "</treva_id><term>rafter</term></question></body></treva>");
+        const AnswerUpdates::Result result = AnswerUpdates::Apply(
+            Body(request), Body(Parse("<treva><body/></treva>")), Parse("<treva><body/></treva>"), {}, 0);
+        const QString line = result.log.section('\r', 0, 0);
+        EXPECT_TRUE(OneLine(line)) << result.log.toStdString();
+        EXPECT_TRUE(line.startsWith("Question: \"rafter\" (")) << line.toStdString();
+        ASSERT_TRUE(line.endsWith(')')) << line.toStdString();
+        EXPECT_TRUE(ReadsOnPast(line, line.size() - 1, QFont()));
+    }
 }
 
 TEST_F(AnswerUpdatesTest, EachRequestQuestionUpdatesItsOwnArchiveQuestion) {

@@ -11,6 +11,7 @@
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Http.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -377,6 +379,21 @@ TEST_F(ProgramUpdateTest, AddressesOutsideTheServicesSecureSitesAreNeitherFetche
 }
 
 // What is fetched is what was checked: a secure address of the service's, blanks around it or not.
+// The link refused is a field of the message's line: a line break in it writes no line of its own,
+// and the program's words after it read as ever.
+TEST_F(ProgramUpdateTest, ARefusedLinkIsAFieldOfItsLine) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const Run run = launch("https://morvane.example.attacker.org/" + field.text, 1000);
+        EXPECT_FALSE(run.result);
+        EXPECT_TRUE(OneLine(run.text)) << run.text.toStdString();
+        const qsizetype after = run.text.indexOf(" is not a secure address");
+        ASSERT_GT(after, 0) << run.text.toStdString();
+        EXPECT_TRUE(ReadsOnPast(run.text, after, QFont()));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(ProgramUpdateTest, ALinkWithBlanksAroundIsFetchedAsItWasChecked) {
     server.route("/setup.exe", installer());
     const Run run = launch("  " + server.origin() + "/setup.exe\n", 1000);

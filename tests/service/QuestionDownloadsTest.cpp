@@ -246,14 +246,17 @@ TEST_F(QuestionDownloadsTest, TheReportNamesWhatTheDownloadBrought) {
     } cases[] = {
         {0, 0, "No questions were downloaded."},
         {0, 2, "2 questions were updated."},
+        {0, 1, "1 question was updated."},
         {3, 0, "3 questions were downloaded."},
-        {2, 1, "3 questions were downloaded. 1 questions were updated. 2 questions were downloaded."},
+        {1, 0, "1 question was downloaded."},
+        // Both: one sentence, the questions downloaded, of them the new and the updated ones.
+        {2, 1, "3 questions were downloaded: 2 new and 1 updated."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QuestionDownloads::Report({c.added, c.updated}, 0), c.english);
-    EXPECT_EQ(
-        QuestionDownloads::Report({1, 1}, 1),
-        "2 Fragen wurden heruntergeladen. 1 Fragen wurden aktualisiert. 1 Fragen wurden heruntergeladen.");
+    EXPECT_EQ(QuestionDownloads::Report({1, 1}, 1),
+              "2 Fragen wurden heruntergeladen: 1 neue und 1 aktualisierte.");
+    EXPECT_EQ(QuestionDownloads::Report({0, 1}, 1), "1 Frage wurde aktualisiert.");
 }
 
 TEST_F(QuestionDownloadsTest, TheOwnQueryAsksForAtMostFiveHundred) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -63,4 +64,29 @@ inline ::testing::AssertionResult ReadsOnPast(const QString& line, qsizetype fro
 // mark and a number put after it read as they would with nothing before them.
 inline ::testing::AssertionResult EndsItsDirections(const QString& field, const QFont& font) {
     return ReadsOnPast(field + "\" (12) end", field.size(), font);
+}
+
+// A field from outside as it may come: each would break its line, or what follows it on the line,
+// were it not closed by itself.
+struct OutsideField {
+    const char* kind;
+    QString text;
+};
+
+// A line break that writes a line of its own, a line separator, an override and an isolate left
+// open, and Qt's mark of a changed window, "[*]".
+inline QList<OutsideField> OutsideFields() {
+    return {
+        {"line break", "Ab\r\nThe search was successful."},
+        {"line separator", "Ab" + QString(QChar(0x2028)) + "cd"},
+        {"override", "Ab" + QString(QChar(0x202e)) + "\u05d0\u05d1"},
+        {"open isolate", "Ab" + QString(QChar(0x2067)) + "\u05d0\u05d1"},
+        {"[*]", "Ab [*] cd"},
+    };
+}
+
+// Whether `text` holds no character at which a line surely breaks.
+inline bool OneLine(const QString& text) {
+    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0x2028)) &&
+           !text.contains(QChar(0x2029));
 }

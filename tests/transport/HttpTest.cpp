@@ -1,16 +1,22 @@
 #include "transport/Http.h"
 #include "common/TextElements.h"
 #include "platform/HttpAddress.h"
+#include "platform/Winsock.h"
 #include "tests/support/FolderSyncs.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
 #include "transport/ZLib.h"
 
+#include <QByteArray>
+#include <QChar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -831,6 +837,41 @@ TEST_F(DownloadTest, FileNameIsTheBaseNameOnly) {
         const ConnectionRequest r = download(url, "application/octet-stream", true);
         EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/" + name + ".part") << url;
     }
+}
+
+// What a server or an address names is a field of the line that tells it: the server's status, the
+// host a failure names. A line break in it writes no line of its own; the words after it read as
+// ever.
+TEST_F(HttpTest, AServersWordsAreFieldsOfTheFailuresLine) {
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        for (const QString& line : {Http::StatusDescription("500 " + field.text),
+                                    Http::FailureDescription(Winsock::sckHostNotFound, field.text)}) {
+            EXPECT_TRUE(OneLine(line)) << line.toStdString();
+            const qsizetype after = line.indexOf(QRegularExpression("(\" instead| was not found)"));
+            ASSERT_GT(after, 0) << line.toStdString();
+            EXPECT_TRUE(ReadsOnPast(line, after, QFont()));
+        }
+    }
+}
+
+// A name from outside that held a format or a line-breaking character would reverse, or break, the
+// line that names the file: none of the whole class reaches the name, nor any control character.
+TEST_F(DownloadTest, AFileNameHoldsNoControlFormatOrLineBreakingCharacter) {
+    QByteArray path = "http://h/a";
+    int characters = 0;
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Other_Control && category != QChar::Other_Format &&
+            category != QChar::Separator_Line && category != QChar::Separator_Paragraph)
+            continue;
+        path += QString::fromUcs4(&c, 1).toUtf8().toPercentEncoding();
+        ++characters;
+    }
+    EXPECT_GT(characters, 200);
+    const ConnectionRequest r =
+        download(QString::fromLatin1(path + "b.bin"), "application/octet-stream", true);
+    EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/ab.bin");
 }
 
 TEST_F(HttpTest, IncompleteAbandonedRecordKeepsItsPartialBody) {

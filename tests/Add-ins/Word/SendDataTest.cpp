@@ -358,6 +358,9 @@ TEST_F(SendDataTest, SearchTermsAreOneLineWithoutControlCharacters) {
         {QString("a") + QChar(1) + "b" + QChar(2) + "c" + QChar(0x7F) + "d" + QChar(0x85), "a b c d"},
         {"  \r\n ", ""},
         {QString::fromUtf8("\xC2\xA0Haus\xC2\xA0"), QString::fromUtf8("\xC2\xA0Haus\xC2\xA0")},
+        // The line and the paragraph separator break a line as CR and LF do.
+        {"a" + QString(QChar(0x2028)) + "b" + QChar(0x2029) + "c", "a b c"},
+        {QString(QChar(0x2029)) + "Haus" + QChar(0x2028), "Haus"},
     };
     for (const auto& [text, term] : cases)
         EXPECT_EQ(SendData::SearchTerm(text), term) << text.toStdString();

@@ -452,6 +452,60 @@ TEST_F(WordDialogsTest, ALanguageFilesLongCaptionShowsALineOfItInTheOptionsAndTh
     }
 }
 
+// The key texts come from a language file (and from the word processor): each key is a field of
+// its line, closed by itself before the keys are joined, in the editor's boxes, in the options'
+// row and in the menu the word processor shows, so that what one key sets reverses neither the
+// keys after it nor the words between them.
+TEST_F(WordDialogsTest, EachKeyTextIsAFieldOfItsLine) {
+    const QString folder = languageFolder();
+    int n = 0;
+    for (const OutsideField& field : OutsideFields()) {
+        SCOPED_TRACE(field.kind);
+        const QString file = "Keys" + QString::number(++n);
+        writeFile(folder + "/" + file + ".lng",
+                  utf16le("<<KeyEvents>>\r\nCtrl=" + QString(field.text).replace("\r\n", "{p}") + "\r\n"));
+        withOptions([&file](DOTOptions* dialog) {
+            dialog->ComboBox_InterfaceLang->setCurrentIndex(dialog->ComboBox_InterfaceLang->findText(file));
+            ASSERT_GE(dialog->ComboBox_InterfaceLang->currentIndex(), 2);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        // Each key, then the joining word or mark, reads as it would with nothing before it.
+        const auto fields = [](const QString& line, const QString& between) {
+            EXPECT_TRUE(OneLine(line)) << line.toStdString();
+            const qsizetype at = line.indexOf(between);
+            ASSERT_GT(at, 0) << line.toStdString();
+            EXPECT_TRUE(ReadsOnPast(line, at, QFont()));
+            EXPECT_TRUE(ReadsOnPast(line, at + between.size(), QFont()));
+            EXPECT_TRUE(EndsItsDirections(line, QFont()));
+        };
+        withOptions([&](DOTOptions* dialog) {
+            ClickListRow(dialog->ListBox_Shortcuts, 0);
+            ModalAnswer editing([&](QWidget* modal) {
+                auto* editor = qobject_cast<EditShortcut*>(modal);
+                ASSERT_TRUE(editor);
+                QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
+                QTest::keyClick(editor->TextBox_New, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+                fields(editor->TextBox_New->text(), ";");
+                QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+            ASSERT_TRUE(editing.answered());
+            const QString row = dialog->ListBox_Shortcuts->topLevelItem(0)->text(DOTOptions::ColumnText);
+            fields(row, " OR ");
+            ModalAnswer again([&](QWidget* modal) {
+                auto* editor = qobject_cast<EditShortcut*>(modal);
+                ASSERT_TRUE(editor);
+                fields(editor->TextBox_OLD->text(), " OR ");
+                QTest::mouseClick(editor->CommandButton_Cancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+            EXPECT_TRUE(again.answered());
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        fields(host->GetControlText(host->Controls(popup())[0], Word::ControlText::ShortcutText), " OR ");
+    }
+}
+
 TEST_F(WordDialogsTest, OkRebuildsAMissingMenuEntry) {
     host->DeleteControl(popup());
     withOptions([](DOTOptions* dialog) { QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton); });
