@@ -20,12 +20,21 @@
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include <functional>
 #include <string>
 
 namespace {
+
+// Where a window's frame ends up on `available`: the desktop frames and places a window some time
+// after it is shown, later on a busy machine, so its frame is read once it lies there, or once the
+// wait runs out (and the test then tells where it stayed).
+QRect SettledFrame(const QWidget* window, const QRect& available) {
+    QTest::qWaitFor([&] { return available.contains(window->frameGeometry()); }, 10000);
+    return window->frameGeometry();
+}
 
 // The owner of a window as it opened: the window that owns it and the window the desktop is told
 // to keep it over, by their form names.
@@ -182,13 +191,13 @@ TEST_F(DialogOwners, RequestInfoFromTheDetailsOpensOverThemOnTheScreen) {
             Owner requesting;
             InTheDetails(w, [&](QuestionDetails* dialog) {
                 ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-                details = dialog->frameGeometry();
+                details = SettledFrame(dialog, available);
                 Grab(dialog, "question-details-on-" + QString::number(screen.width()));
                 ModalAnswer request([&](QWidget* modal) {
                     ASSERT_NE(qobject_cast<MoreInfo*>(modal), nullptr) << modal->metaObject()->className();
                     ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
                     requesting = OwnerOf(modal);
-                    info = modal->frameGeometry();
+                    info = SettledFrame(modal, available);
                     Grab(modal, "request-info-over-the-details-on-" + QString::number(screen.width()));
                     // Drawn before the screen is taken, as the member would see it.
                     EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));

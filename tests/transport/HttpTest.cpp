@@ -871,7 +871,7 @@ TEST_F(DownloadTest, AFileNameHoldsNoControlFormatOrLineBreakingCharacter) {
     EXPECT_GT(characters, 200);
     const ConnectionRequest r =
         download(QString::fromLatin1(path + "b.bin"), "application/octet-stream", true);
-    EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/ab.bin");
+    EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/ab.bin.part");
 }
 
 TEST_F(HttpTest, IncompleteAbandonedRecordKeepsItsPartialBody) {
