@@ -1,5 +1,6 @@
 #include "service/QuestionMerge.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "common/XMLParser.h"
@@ -83,6 +84,13 @@ void Put(QDomDocument doc, QDomElement entry, const Place& to, const Place& from
             while (target.hasChildNodes())
                 target.removeChild(target.firstChild());
             target.appendChild(doc.createTextNode(from.attribute.value()));
+        } else if (to.attribute.isNull() && entry.attributes().count() >= DOM_XML_parser::MaxAttributes) {
+            // Each copy may carry as many attributes as an element read may hold, each its own: a new
+            // one past that is held as an element of its name, where readers find it after the
+            // attributes, and the archive never holds more of them on one element than it loads.
+            QDomElement field = doc.createElement(from.attribute.name());
+            field.appendChild(doc.createTextNode(from.attribute.value()));
+            entry.appendChild(field);
         } else {
             entry.setAttribute(to.attribute.isNull() ? from.attribute.name() : to.attribute.name(),
                                from.attribute.value());

@@ -359,13 +359,14 @@ void Connecting::Winsock_Close(int Index) {
 
 void Connecting::HandleSocketError(int Index, int Number, const QString& Description) {
     ConnectionRequest& r = record(Index);
-    QString description = Description;
-    // Trying again cannot mend a refused secure connection: the user learns its cause, in his
-    // language.
-    if (Http::IsSecureRefusal(Number)) {
-        description = Http::FailureDescription(Number, r.Host);
+    // Trying again cannot mend a refused secure connection.
+    if (Http::IsSecureRefusal(Number))
         r.Result.Refused = true;
-    }
+    // The member learns the cause in his language, in the words every road tells it in (a proxy that
+    // failed, a server that refused); the socket's own English text only for a failure the transport
+    // has no words for.
+    const QString description =
+        Http::HasOwnWords(Number) ? Http::FailureDescription(Number, r.Host) : Description;
     TextElements::MessageText() = Http::ConnErrorText(Number, description);
     r.Result.ErrorText = TextElements::MessageText();
     // A line of a log names the failure by its cause, in the member's words, without its number.

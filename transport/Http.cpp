@@ -330,6 +330,29 @@ const char* secureRefusalKey(int number) {
     }
 }
 
+// The words the transport has for the failure numbered `number`, or nullptr where it has none.
+const char* failureKey(int number) {
+    if (const char* key = secureRefusalKey(number))
+        return key;
+    switch (number) {
+    case Winsock::sckConnectionRefused:
+        return "ErrConnRefused";
+    case Winsock::sckHostNotFound:
+        return "ErrHostNotFound";
+    case Winsock::sckTimedout:
+        return "ErrTimedOut";
+    case Winsock::sckConnectionReset:
+        return "ErrClosedEarly";
+    case Winsock::sckNetworkUnreachable:
+    case Winsock::sckAddressNotAvailable:
+        return "ErrNetworkUnreachable";
+    case Winsock::sckProxyFailed:
+        return "ErrProxyFailed";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
@@ -641,35 +664,13 @@ bool IsSecureRefusal(int number) {
     return secureRefusalKey(number) != nullptr;
 }
 
+bool HasOwnWords(int number) {
+    return failureKey(number) != nullptr;
+}
+
 QString FailureDescription(int number, const QString& host) {
-    const char* key = secureRefusalKey(number);
-    if (key == nullptr) {
-        switch (number) {
-        case Winsock::sckConnectionRefused:
-            key = "ErrConnRefused";
-            break;
-        case Winsock::sckHostNotFound:
-            key = "ErrHostNotFound";
-            break;
-        case Winsock::sckTimedout:
-            key = "ErrTimedOut";
-            break;
-        case Winsock::sckConnectionReset:
-            key = "ErrClosedEarly";
-            break;
-        case Winsock::sckNetworkUnreachable:
-        case Winsock::sckAddressNotAvailable:
-            key = "ErrNetworkUnreachable";
-            break;
-        case Winsock::sckProxyFailed:
-            key = "ErrProxyFailed";
-            break;
-        default:
-            key = "ErrPageNotLoaded";
-            break;
-        }
-    }
-    return StatusText(key).replace(QStringLiteral("{v1}"), ShownText::FieldLine(host));
+    const char* key = failureKey(number);
+    return StatusText(key != nullptr ? key : "ErrPageNotLoaded").replace(QStringLiteral("{v1}"), ShownText::FieldLine(host));
 }
 
 QString UnpackingFailure(bool pastBound) {

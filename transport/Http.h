@@ -129,6 +129,9 @@ bool IsSecureRefusal(int number);
 // for, in the interface language: a secure refusal by its cause, a connection refused, a host no name
 // server knows, a time-out, a proxy that failed; "The page could not be loaded." for any other.
 QString FailureDescription(int number, const QString& host);
+// Whether FailureDescription has words of its own for the failure numbered `number`, not only
+// "The page could not be loaded.".
+bool HasOwnWords(int number);
 
 // Error numbers of the transport's own failures, beside the socket's numbers.
 enum TransportError {

@@ -69,4 +69,50 @@ TEST_F(ArchivesLoadAgain, MyQuestionsWithAReplyOfMegabytesOfEmptyAttributesLoads
     EXPECT_EQ(answers.lastChildElement("answer").attributes().size(), DOM_XML_parser::MaxAttributes);
 }
 
+// The service adds fields to an answer the member holds already: each copy carries as many
+// attributes as an element of a reply may, each its own. "Download my questions" merges them; the
+// archive loads at the next start and the answer reads every field of both copies.
+TEST_F(ArchivesLoadAgain, AnAnswerWhoseCopiesEachCarryTheMostAttributesLoadsAtTheNextStart) {
+    const auto question = [](const QString& prefix, const QString& value) {
+        QString answer = QStringLiteral("<answer");
+        for (int k = 0; k < DOM_XML_parser::MaxAttributes; ++k)
+            answer += QStringLiteral(" %1%2=\"%3\"").arg(prefix).arg(k).arg(value);
+        return "<question><treva_id>9002</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name>"
+               "<term>Kupplung</term><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+               "<time_asked>2004-05-03 10:00:00</time_asked><answers>" +
+               answer + "><reply_id>77</reply_id><time_posted>2004-05-03 11:00:00</time_posted></answer>" +
+               "</answers></question>";
+    };
+    writeFile(Directories::GetDatabasePath("MyQuestions.xml"),
+              "<?xml version=\"1.0\"?><treva><header><type>My questions</type></header><body>" +
+                  question("x", "held").toUtf8() + "</body></treva>");
+    service.addQuestion(question("y", "sent"));
+    {
+        TrevaMain& w = StartAsMember();
+        ASSERT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), 1);
+        ModalWindows windows;
+        AnswerDownloadMineOf2004(windows);
+        w.CommandButton_DownloadMyQuestions->click();
+        EXPECT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+        main.reset();
+        factory.reset();
+    }
+    QDomDocument written;
+    EXPECT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("MyQuestions.xml"), written),
+              QString());
+
+    TrevaMain& w = StartAsMember();
+
+    EXPECT_EQ(QDir(Directories::GetDatabasePath(QString())).entryList({"*OLD*"}, QDir::Files), QStringList());
+    ASSERT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), 1);
+    const QDomElement answer = DOM_XML_parser::GetXMLNode(
+        QuestionElement::FindQuestion(w.MyQuestionsNode, "treva_id", "9002"), "answers/answer");
+    ASSERT_FALSE(answer.isNull());
+    for (int k = 0; k < DOM_XML_parser::MaxAttributes; ++k) {
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(answer, QString("x%1").arg(k)), "held") << k;
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(answer, QString("y%1").arg(k)), "sent") << k;
+    }
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(answer, "reply_id"), "77");
+}
+
 } // namespace

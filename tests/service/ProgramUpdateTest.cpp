@@ -298,7 +298,7 @@ TEST_F(ProgramUpdateTest, AFailedDownloadIsToldByItsCauseAndAnEarlierFileStays) 
         QByteArray systemWords; // else the system's
     } cases[] = {
         {"an untrusted certificate", Untrusted, installer(), "ErrCertUntrusted", {}},
-        {"a proxy that cannot be reached", Proxy, installer(), nullptr, "12186"},
+        {"a proxy that cannot be reached", Proxy, installer(), "ErrProxyFailed", {}},
         {"a full disk", FullDisk, installer(), nullptr, qt_error_string(EFBIG).toUtf8()},
         {"a body past 64 MiB", TooLarge, tooLarge, "ErrResponseTooLarge", {}},
         {"an error page", ErrorPage, notFound, "StatusInsteadOfPage", {}},
