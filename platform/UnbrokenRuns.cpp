@@ -335,10 +335,7 @@ public:
             // line at too: what the member then edits and saves is all of it.
             m_restore = [box](const QString& whole) {
                 const QSignalBlocker quiet(box);
-                if (whole.size() > box->maxLength())
-                    box->setMaxLength(std::numeric_limits<int>::max());
-                box->setText(whole);
-                box->setCursorPosition(0);
+                SetWholeLine(box, whole);
             };
         } else {
             m_selection = [this, box] {
@@ -566,6 +563,15 @@ void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
     box->setCursorPosition(0);
     if (holder != nullptr)
         holder->Watch(box);
+}
+
+void SetWholeLine(QLineEdit* box, const QString& text) {
+    if (WholeTextHolder* holder = WholeTextHolder::Of(box))
+        holder->Leave();
+    if (text.size() > box->maxLength())
+        box->setMaxLength(std::numeric_limits<int>::max());
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 namespace ShownText {

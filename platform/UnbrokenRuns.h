@@ -151,3 +151,7 @@ void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
 // what he sees. A read-only box given a text so holds it whole when it becomes editable, as a box
 // of many lines does.
 void SetPlainTextWithinBounds(QLineEdit* box, const QString& text);
+// Gives a one-line box the member edits `text` whole, past the characters Qt cuts a line at too,
+// from its start. What the box held beside what it showed before ends here, also where the box
+// already shows the very same characters.
+void SetWholeLine(QLineEdit* box, const QString& text);
