@@ -335,10 +335,7 @@ public:
             // line at too: what the member then edits and saves is all of it.
             m_restore = [box](const QString& whole) {
                 const QSignalBlocker quiet(box);
-                if (whole.size() > box->maxLength())
-                    box->setMaxLength(std::numeric_limits<int>::max());
-                box->setText(whole);
-                box->setCursorPosition(0);
+                SetWholeLine(box, whole);
             };
         } else {
             m_selection = [this, box] {
@@ -627,6 +624,15 @@ void EditPlainText(QLineEdit* box, const QString& text) {
     const auto [start, end] = sharedEnds(held, text);
     box->setSelection(int(start), int(held.size() - end - start));
     box->insert(text.mid(start, text.size() - end - start));
+}
+
+void SetWholeLine(QLineEdit* box, const QString& text) {
+    if (WholeTextHolder* holder = WholeTextHolder::Of(box))
+        holder->Leave();
+    if (text.size() > box->maxLength())
+        box->setMaxLength(std::numeric_limits<int>::max());
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 namespace ShownText {

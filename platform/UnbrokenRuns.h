@@ -159,3 +159,8 @@ void SetPlainTextWithinBounds(QLineEdit* box, const QString& text);
 // part of a text, is given the text as SetPlainTextWithinBounds gives it.
 void EditPlainText(QPlainTextEdit* box, const QString& text);
 void EditPlainText(QLineEdit* box, const QString& text);
+
+// Gives a one-line box the member edits `text` whole, past the characters Qt cuts a line at too,
+// from its start. What the box held beside what it showed before ends here, also where the box
+// already shows the very same characters.
+void SetWholeLine(QLineEdit* box, const QString& text);

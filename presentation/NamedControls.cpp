@@ -18,7 +18,6 @@
 #include <QWidget>
 
 #include <cmath>
-#include <limits>
 
 namespace NamedControls {
 
@@ -130,14 +129,10 @@ void SetValue(QWidget* control, const QString& text) {
     } else if (auto* lineEdit = qobject_cast<QLineEdit*>(control)) {
         // A box the member edits holds what he edited whole, longer than the 32,767 characters Qt
         // cuts a line at too; one that shows, within its bounds.
-        if (lineEdit->isReadOnly()) {
+        if (lineEdit->isReadOnly())
             SetPlainTextWithinBounds(lineEdit, text);
-        } else {
-            if (text.size() > lineEdit->maxLength())
-                lineEdit->setMaxLength(std::numeric_limits<int>::max());
-            lineEdit->setText(text);
-            lineEdit->setCursorPosition(0);
-        }
+        else
+            SetWholeLine(lineEdit, text);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         SetPlainTextWithinBounds(plain, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {

@@ -670,7 +670,8 @@ bool HasOwnWords(int number) {
 
 QString FailureDescription(int number, const QString& host) {
     const char* key = failureKey(number);
-    return StatusText(key != nullptr ? key : "ErrPageNotLoaded").replace(QStringLiteral("{v1}"), ShownText::FieldLine(host));
+    return StatusText(key != nullptr ? key : "ErrPageNotLoaded")
+        .replace(QStringLiteral("{v1}"), ShownText::FieldLine(host));
 }
 
 QString UnpackingFailure(bool pastBound) {

@@ -216,6 +216,26 @@ INSTANTIATE_TEST_SUITE_P(
                TermRoads::Roads().at(std::size_t(std::get<1>(info.param))).name;
     });
 
+// A question whose term is the very line the term box showed of the searched question's long term,
+// edited after that question and saved: the list holds its own term, not the long one.
+TEST_F(EntryTextsWhole, ATermLikeTheLineShownOfTheOneBeforeIsStoredAsItIs) {
+    const QString line = ShownText::Line(SearchedLong);
+    ASSERT_NE(line, SearchedLong);
+    WriteArchive("NewQuestions.xml",
+                 Listed(SearchedLong, "lang gesucht", "<searched>1</searched><search_id>6</search_id>") +
+                     Listed(line, "wie gezeigt", QString()));
+    TrevaMain& w = StartWithShortcuts();
+    Edit(w, 0);
+    ASSERT_TRUE(w.TextBox_TermAsked->isReadOnly());
+    Edit(w, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.TextBox_TermAsked->text() == line) << w.TextBox_TermAsked->text().size();
+    Click(w.CommandButton_SaveChanges);
+    const QString inList = DOM_XML_parser::GetXMLValue(w.NewQuestionsNode, "question.2/term");
+    EXPECT_TRUE(inList == line) << inList.size() << " of " << line.size();
+    EXPECT_TRUE(TermOnDisk(1) == line);
+}
+
 // What the member pastes into a one-line box is kept whole past the 32,767 characters Qt cuts a
 // line at: a new question's term, added to the list, and the answer's term of his draft, saved and
 // reopened after a restart.

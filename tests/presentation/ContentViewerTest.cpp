@@ -406,6 +406,23 @@ TEST(ShownLine, ALineBoxGivenAnotherTextIsReadAsHoldingIt) {
     EXPECT_EQ(ShownText::WholeText(&box), "Hof");
 }
 
+// A line box that showed a line of a text, made editable and given the very characters it showed
+// as a text of their own, holds those: the text it showed the line of is let go, not given back.
+TEST(ShownLine, ALineBoxGivenTheLineItShowedHoldsThatLine) {
+    const QString text = QString("Wort ").repeated(300);
+    const QString line = ShownText::Line(text);
+    ASSERT_NE(line, text);
+    QLineEdit box;
+    box.setReadOnly(true);
+    SetPlainTextWithinBounds(&box, text);
+    box.setReadOnly(false);
+    SetWholeLine(&box, line);
+    EXPECT_TRUE(ShownText::WholeText(&box) == line) << ShownText::WholeText(&box).size();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.text() == line) << box.text().size();
+    EXPECT_TRUE(ShownText::WholeText(&box) == line) << ShownText::WholeText(&box).size();
+}
+
 // A cluster is cut to its first characters, and what would go on with those characters once the
 // rest is gone is left out too: no cut makes a longer cluster of what follows it. Where the text
 // shown stands in the text given is known across what was left out.
