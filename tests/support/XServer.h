@@ -32,4 +32,8 @@ QString Why();
 // display.
 bool RequestClose(QWidget* window);
 
+// Whether the desktop is told to keep `window` above `owner`, as the dialog of that window it is
+// (on X its transient-for hint names the owner's native window). False without a display.
+bool KeptAbove(QWidget* window, QWidget* owner);
+
 } // namespace XServer
