@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QOpenGLWidget>
-#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,7 +23,6 @@
 
 #include <functional>
 #include <ostream>
-#include <utility>
 
 namespace {
 
@@ -203,28 +201,6 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewStaysModal) {
     EXPECT_TRUE(mainKept) << "the main window closed under the dialog";
 }
 
-// Runs `made` once, as Qt first makes a native window for `window` anew.
-class SurfaceWatch : public QObject {
-public:
-    SurfaceWatch(QWidget* window, std::function<void()> made) : m_made(std::move(made)) {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::PlatformSurface &&
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceCreated &&
-            m_made) {
-            std::exchange(m_made, nullptr)();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_made;
-};
-
 // A dialog whose window Qt makes anew while a dialog of its own is open above it (its page first
 // appears then) leaves that one on top and in use: the member can still press its buttons and
 // close it, and the dialog below is modal again once it has closed.
@@ -262,7 +238,7 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewBelowAnotherLeavesThatOneI
             ASSERT_EQ(top, &above);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
             bool madeAnew = false;
-            SurfaceWatch made(&below, [&madeAnew] { madeAnew = true; });
+            XServer::SurfaceWatch made(&below, [&madeAnew] { madeAnew = true; });
             auto* view = new QOpenGLWidget;
             view->setMinimumSize(200, 100);
             layout->addWidget(view);
@@ -334,7 +310,7 @@ TEST_F(WindowOwnersModal, ADialogOpenedInTheBackgroundAsTheWindowBelowIsMadeAnew
         });
         // The dialog opens from the first event after the new window is made, in the background.
         bool opened = false;
-        SurfaceWatch made(&below, [&] {
+        XServer::SurfaceWatch made(&below, [&] {
             QMetaObject::invokeMethod(
                 &below,
                 [&] {
