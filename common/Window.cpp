@@ -84,6 +84,29 @@ void keepModal(QDialog* dialog) {
     dialog->activateWindow();
 }
 
+// Qt makes a dialog's native window anew without telling the windows the dialog owns: they lose
+// their owner, and the desktop no longer keeps them above it, so a click on the dialog would bring it
+// over the one the member has to answer first. They are given their owner again, and shown again,
+// for the desktop reads the owner as a window is shown.
+void keepOwnedAbove(QDialog* dialog) {
+    QWindow* window = dialog->windowHandle();
+    if (window == nullptr)
+        return;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QWindow* owned = widget->windowHandle();
+        if (owned == nullptr || owned == window || owned->transientParent() != nullptr ||
+            widget->parentWidget() == nullptr || widget->parentWidget()->window() != dialog)
+            continue;
+        owned->setTransientParent(window);
+        if (owned->isVisible()) {
+            owned->setVisible(false);
+            owned->setVisible(true);
+            if (widget == QApplication::activeModalWidget())
+                widget->activateWindow();
+        }
+    }
+}
+
 // Watches a dialog that ExecOwned shows: places it on the screen as it is first shown, and again
 // once the desktop has given it its frame where that frame would reach off the screen; and keeps it
 // modal while it is open.
@@ -117,7 +140,12 @@ protected:
                 m_dialog->isVisible())
                 // The new window is shown once Qt has made it.
                 QMetaObject::invokeMethod(
-                    this, [this] { keepModal(m_dialog); }, Qt::QueuedConnection);
+                    this,
+                    [this] {
+                        keepOwnedAbove(m_dialog);
+                        keepModal(m_dialog);
+                    },
+                    Qt::QueuedConnection);
             break;
         default:
             break;

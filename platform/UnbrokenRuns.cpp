@@ -568,15 +568,21 @@ void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
 namespace {
 
 // How many characters `held` and `wanted` share at their start, and then at their end, without the
-// two overlapping: the part between is all that differs.
+// two overlapping: the part between is all that differs. That part never begins or ends inside a
+// character of two code units: the box would keep its halves apart, and Backspace would then delete
+// only one of them.
 std::pair<qsizetype, qsizetype> sharedEnds(QStringView held, QStringView wanted) {
     const qsizetype most = std::min(held.size(), wanted.size());
     qsizetype start = 0;
     while (start < most && held[start] == wanted[start])
         ++start;
+    if (start > 0 && held[start - 1].isHighSurrogate())
+        --start;
     qsizetype end = 0;
     while (end < most - start && held[held.size() - 1 - end] == wanted[wanted.size() - 1 - end])
         ++end;
+    if (end > 0 && held[held.size() - end].isLowSurrogate())
+        --end;
     return {start, end};
 }
 

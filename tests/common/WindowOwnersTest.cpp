@@ -201,6 +201,142 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewStaysModal) {
     EXPECT_TRUE(mainKept) << "the main window closed under the dialog";
 }
 
+// A dialog whose window Qt makes anew while a dialog of its own is open above it (its page first
+// appears then) leaves that one on top and in use: the member can still press its buttons and
+// close it, and the dialog below is modal again once it has closed.
+TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewBelowAnotherLeavesThatOneInUse) {
+    const XServer::Where where = XServer::RunTestOn({1024, 768}, false);
+    if (where == XServer::Where::Unavailable)
+        GTEST_SKIP() << XServer::Why().toStdString();
+    if (where == XServer::Where::Elsewhere)
+        return;
+    QWidget main;
+    auto* mainButton = new QPushButton("Press", &main);
+    int mainPresses = 0;
+    QObject::connect(mainButton, &QPushButton::clicked, [&mainPresses] { ++mainPresses; });
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Window::SetMainWindow(&main);
+    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+
+    QDialog below(&main);
+    below.resize(400, 300);
+    auto* layout = new QVBoxLayout(&below);
+    int abovePresses = 0;
+    bool mainRefusedAfter = false;
+    ModalAnswer open([&](QWidget* modal) {
+        const auto close = qScopeGuard([&below] { below.accept(); });
+        ASSERT_EQ(modal, &below);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+        QDialog above;
+        auto* aboveButton = new QPushButton("Press", &above);
+        QObject::connect(aboveButton, &QPushButton::clicked, [&abovePresses] { ++abovePresses; });
+        above.resize(200, 100);
+        ModalAnswer nested([&](QWidget* top) {
+            const auto closeAbove = qScopeGuard([&above] { above.reject(); });
+            ASSERT_EQ(top, &above);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
+            bool madeAnew = false;
+            XServer::SurfaceWatch made(&below, [&madeAnew] { madeAnew = true; });
+            auto* view = new QOpenGLWidget;
+            view->setMinimumSize(200, 100);
+            layout->addWidget(view);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view->isValid(); }, 5000)) << "the view was never drawn";
+            ASSERT_TRUE(madeAnew) << "Qt kept the window: the test shows nothing";
+            // Whatever the new window of the dialog below does next has happened once its own
+            // window is on the screen again.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), &above);
+            EXPECT_EQ(above.windowHandle()->transientParent(), below.windowHandle());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return XServer::KeptAbove(&above, &below); }, 5000))
+                << "the desktop no longer keeps the dialog on top above the one below";
+            QTest::mouseClick(above.windowHandle(), Qt::LeftButton, {}, aboveButton->geometry().center());
+            EXPECT_EQ(abovePresses, 1) << "the dialog on top refused the click";
+        });
+        Window::ExecOwned(&above);
+        ASSERT_TRUE(nested.answered());
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, mainButton->geometry().center());
+        mainRefusedAfter = mainPresses == 0;
+    });
+    Window::ExecOwned(&below);
+    ASSERT_TRUE(open.answered());
+    EXPECT_TRUE(mainRefusedAfter) << "the main window took a click once the dialog on top had closed";
+}
+
+// A dialog that opens in the background (another program in front) as the window of the dialog
+// below is made anew belongs to the main window, not to the dialog below: it stays on top and in
+// use, and the dialog below is made modal again only once it has closed.
+TEST_F(WindowOwnersModal, ADialogOpenedInTheBackgroundAsTheWindowBelowIsMadeAnewStaysInUse) {
+    const XServer::Where where = XServer::RunTestOn({1024, 768}, false);
+    if (where == XServer::Where::Unavailable)
+        GTEST_SKIP() << XServer::Why().toStdString();
+    if (where == XServer::Where::Elsewhere)
+        return;
+    QWidget main;
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Window::SetMainWindow(&main);
+    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+
+    QDialog below(&main);
+    auto* belowButton = new QPushButton("Press", &below);
+    int belowPresses = 0;
+    QObject::connect(belowButton, &QPushButton::clicked, [&belowPresses] { ++belowPresses; });
+    below.resize(400, 300);
+    auto* layout = new QVBoxLayout(&below);
+    layout->addWidget(belowButton);
+    int abovePresses = 0;
+    ModalAnswer open([&](QWidget* modal) {
+        const auto close = qScopeGuard([&below] { below.accept(); });
+        ASSERT_EQ(modal, &below);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+        QDialog above;
+        auto* aboveButton = new QPushButton("Press", &above);
+        QObject::connect(aboveButton, &QPushButton::clicked, [&abovePresses] { ++abovePresses; });
+        above.resize(200, 100);
+        ModalAnswer nested([&](QWidget* top) {
+            const auto closeAbove = qScopeGuard([&above] { above.reject(); });
+            ASSERT_EQ(top, &above);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), &above);
+            QTest::mouseClick(above.windowHandle(), Qt::LeftButton, {}, aboveButton->geometry().center());
+            EXPECT_EQ(abovePresses, 1) << "the dialog on top refused the click";
+        });
+        // The dialog opens from the first event after the new window is made, in the background.
+        bool opened = false;
+        XServer::SurfaceWatch made(&below, [&] {
+            QMetaObject::invokeMethod(
+                &below,
+                [&] {
+                    opened = true;
+                    QApplication::setActiveWindow(nullptr);
+                    Window::ExecOwned(&above);
+                },
+                Qt::QueuedConnection);
+        });
+        auto* view = new QOpenGLWidget;
+        view->setMinimumSize(200, 100);
+        layout->addWidget(view);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !above.isVisible(); }, 5000))
+            << "Qt kept the window: the test shows nothing";
+        ASSERT_TRUE(nested.answered());
+        EXPECT_EQ(above.parentWidget(), &main);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), &below) << "the dialog below is not modal again";
+        QTest::mouseClick(below.windowHandle(), Qt::LeftButton, {}, belowButton->geometry().center());
+        EXPECT_EQ(belowPresses, 1) << "the dialog below refused the click";
+    });
+    Window::ExecOwned(&below);
+    ASSERT_TRUE(open.answered());
+}
+
 // Without a main window (an add-in in its host) and nothing active, a window keeps the parent its
 // opener gave it.
 using WindowOwnersWithoutMainWindow = TrevaTest;

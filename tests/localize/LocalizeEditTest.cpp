@@ -668,6 +668,52 @@ TEST_F(LocalizeEditTest, UndoAndRedoLeaveTheCaretWhereTheyChangedTheText) {
     EXPECT_TRUE(keyLines(path).contains("Button_Help=" + QString(original).insert(middle, '?')));
 }
 
+// A step through the history changes only what differs, and never half of a character that takes
+// two code units (an emoji): the member who then deletes it with Backspace deletes it whole, and the
+// file keeps no half of it.
+TEST_F(LocalizeEditTest, UndoAndRedoKeepACharacterOfTwoCodeUnitsWhole) {
+    const QString laugh = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x83");
+    const QString original = "Bonjour " + laugh + " monde";
+    const QString path = writeLanguageFile("French", {"Treva.net language file", "LanguageID: 1036", "",
+                                                      "<<Dialogs>>", "Button_Help=" + original});
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Help");
+    focusTranslation(editor);
+    QPlainTextEdit* box = editor.TextBox_Translation;
+    ASSERT_EQ(translationBox(editor), original);
+    // The member selects the emoji and types another in its place.
+    QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+    for (int step = 0; step < 8; ++step)
+        QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, smile, Qt::NoModifier);
+    ASSERT_EQ(translationBox(editor), "Bonjour " + smile + " monde");
+
+    const QString smiled = "Bonjour " + smile + " monde";
+    const QString deleted = "Bonjour  monde";
+    // Redo gives back the new emoji, and Backspace after it deletes it whole.
+    QTest::keySequence(box, QKeySequence::Undo);
+    ASSERT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), 10);
+    QTest::keySequence(box, QKeySequence::Redo);
+    ASSERT_EQ(translationBox(editor), smiled);
+    EXPECT_EQ(box->textCursor().position(), 10);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(translationBox(editor), deleted);
+    // Undo gives back the first emoji in place of the new one, and Backspace deletes it whole.
+    QTest::keySequence(box, QKeySequence::Undo);
+    ASSERT_EQ(translationBox(editor), smiled);
+    QTest::keySequence(box, QKeySequence::Undo);
+    ASSERT_EQ(translationBox(editor), original);
+    EXPECT_EQ(box->textCursor().position(), 10);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(translationBox(editor), deleted);
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_TRUE(keyLines(path).contains("Button_Help=" + deleted));
+}
+
 // The wheel turned over the editor's language lists while the member works elsewhere (scrolling past
 // them) chooses nothing: the reference stays, the file's language stays, and the automatic save
 // writes nothing. With the focus in a list the wheel is his choice, as a click would be.

@@ -17,6 +17,7 @@
 
 // Xlib last: its macros would rename what the headers above declare.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace XServer {
 
@@ -154,6 +155,17 @@ bool RequestClose(QWidget* window) {
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+bool KeptAbove(QWidget* window, QWidget* owner) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    Window over = 0;
+    const bool hinted =
+        XGetTransientForHint(display, static_cast<Window>(window->window()->winId()), &over) != 0;
+    XCloseDisplay(display);
+    return hinted && over == static_cast<Window>(owner->window()->winId());
 }
 
 } // namespace XServer

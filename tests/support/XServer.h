@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QEvent>
+#include <QObject>
+#include <QPlatformSurfaceEvent>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
+#include <utility>
 
 // The X window system as the member's desktop is, for what the offscreen platform leaves out: a
 // native window that Qt makes anew while it is shown, the frame the desktop draws around a window
@@ -31,5 +36,31 @@ QString Why();
 // close box: Qt refuses the request of a window that a modal dialog blocks. False without a
 // display.
 bool RequestClose(QWidget* window);
+
+// Whether the desktop is told to keep `window` above `owner`, as the dialog of that window it is
+// (on X its transient-for hint names the owner's native window). False without a display.
+bool KeptAbove(QWidget* window, QWidget* owner);
+
+// Runs `made` once, as Qt next makes a native window for `window`: one already shown is made anew.
+class SurfaceWatch : public QObject {
+public:
+    SurfaceWatch(QWidget* window, std::function<void()> made) : m_made(std::move(made)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated &&
+            m_made) {
+            std::exchange(m_made, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_made;
+};
 
 } // namespace XServer
