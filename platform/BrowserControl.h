@@ -29,8 +29,9 @@ class QStackedLayout;
 // which reads it by the same parse and hands it on to the member's proxy, read right before each
 // load and taken at once when the setting changes (ProxyChanged); nothing leaves past it (no UDP of
 // WebRTC), and no page from elsewhere reaches the member's own machine or network: only what he
-// chose himself does (a row, an address typed, and Back, Forward or Refresh to such a page). What did not load is told in the view, by its cause and address, over
-// the page shown before it, to which Back returns.
+// chose himself does (a row, an address typed, and Back, Forward or Refresh to such a page). What
+// did not load is told in the view, by its cause and address, over the page shown before it, to
+// which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 

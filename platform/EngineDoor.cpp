@@ -227,6 +227,9 @@ struct EngineDoor::State {
     // since it was asked).
     std::optional<Origin> own;
     bool owning = false;
+    // Where his load came from, by the address its last connection reached: its page, once shown,
+    // reaches his machine or network only when it came from there itself.
+    enum class From { Unknown, Machine, Elsewhere } ownFrom = From::Unknown;
     // A load the member asked for runs: whether it is secure.
     std::optional<bool> asking;
     std::optional<Origin> shown;
@@ -254,11 +257,19 @@ struct EngineDoor::State {
         return asking ? *asking : shownTls;
     }
 
-    // Whether a request to `to` is the member's own load, or asks its host and port while its page
-    // is the one shown.
+    // Whether a request to `to` is the member's own load, or asks its host and port while its page,
+    // which came from his machine or network, is the one shown.
     bool admitsOwn(const Origin& to) const {
         const QMutexLocker lock(&mutex);
-        return own && *own == to && (owning || shown == own);
+        return own && *own == to && (owning || (shown == own && ownFrom == From::Machine));
+    }
+
+    // A connection to `to` goes to an address on the member's machine or network, or not: while his
+    // own load runs, that is where its page comes from.
+    void reaching(const Origin& to, bool onMachine) {
+        const QMutexLocker lock(&mutex);
+        if (owning && own == to)
+            ownFrom = onMachine ? From::Machine : From::Elsewhere;
     }
 };
 
@@ -561,6 +572,12 @@ void Passage::resolved(const QList<QHostAddress>& addresses) {
         if (!std::all_of(addresses.begin(), addresses.end(),
                          [this](const QHostAddress& address) { return admitted(address); }))
             return fail(EngineDoor::Refusal::OwnNetwork);
+        if (!addresses.isEmpty())
+            m_state->reaching(
+                m_origin,
+                std::any_of(addresses.begin(), addresses.end(), [this](const QHostAddress& address) {
+                    return onMachineOrNetwork(address, m_machineAddresses);
+                }));
         m_stage = Stage::Connecting;
         return m_tunnel || m_plainTunnel ? openTunnel() : openToProxy();
     }
@@ -584,6 +601,7 @@ void Passage::nextAddress() {
             m_refusedOwn = true;
             continue;
         }
+        m_state->reaching(m_origin, onMachineOrNetwork(address, m_machineAddresses));
         const auto [to, port] = m_machine.dial(address, quint16(m_to.port));
         newUpstream(QNetworkProxy(QNetworkProxy::NoProxy))->connectToHost(to, port);
         return;
@@ -657,7 +675,8 @@ void Passage::pump() {
     if (!m_upstream || (m_stage != Stage::Carrying && m_stage != Stage::Tunnel))
         return;
     const bool open = m_upstream->state() == QAbstractSocket::ConnectedState;
-    while (open && (m_stage == Stage::Tunnel || m_bodyLeft > 0) && m_upstream->bytesToWrite() < MaxUnwritten) {
+    while (open && (m_stage == Stage::Tunnel || m_bodyLeft > 0) &&
+           m_upstream->bytesToWrite() < MaxUnwritten) {
         const qint64 wanted = m_stage == Stage::Tunnel ? Chunk : std::min(Chunk, m_bodyLeft);
         QByteArray bytes = m_early.left(wanted);
         m_early.remove(0, bytes.size());
@@ -677,7 +696,8 @@ void Passage::pump() {
         }
         m_upstream->write(bytes);
     }
-    while (m_stage != Stage::Done && m_upstream->bytesAvailable() > 0 && m_client->bytesToWrite() < MaxUnwritten) {
+    while (m_stage != Stage::Done && m_upstream->bytesAvailable() > 0 &&
+           m_client->bytesToWrite() < MaxUnwritten) {
         const QByteArray bytes = m_upstream->read(Chunk);
         if (m_stage == Stage::Tunnel)
             m_client->write(bytes);
@@ -759,7 +779,8 @@ bool Passage::replyHead(const QByteArray& head) {
         return true;
     }
     const QList<QByteArray> codings = headerValues(lines, "Transfer-Encoding");
-    const bool chunked = !codings.isEmpty() && codings.last().split(',').last().trimmed().toLower() == "chunked";
+    const bool chunked =
+        !codings.isEmpty() && codings.last().split(',').last().trimmed().toLower() == "chunked";
     const qint64 length = contentLength(lines);
     QByteArray out = lines.takeFirst() + "\r\n";
     for (const QByteArray& line : std::as_const(lines)) {
@@ -839,7 +860,8 @@ void Passage::upstreamError(QAbstractSocket::SocketError error) {
         return fail(EngineDoor::Refusal::ProxyLogin);
     case QAbstractSocket::ProxyProtocolError:
         if (m_upstream->errorString() ==
-            QCoreApplication::translate("QHttpSocketEngine", "Error parsing authentication request from proxy"))
+            QCoreApplication::translate("QHttpSocketEngine",
+                                        "Error parsing authentication request from proxy"))
             return fail(EngineDoor::Refusal::ProxyScheme);
         return fail(EngineDoor::Refusal::Unreached, TunnelFailed);
     case QAbstractSocket::SocketAccessError:
@@ -976,8 +998,10 @@ void EngineDoor::Ask(const QUrl& url, bool own) {
     const QMutexLocker lock(&m_state->mutex);
     m_state->asking = address.tls || url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
     m_state->owning = own && address.valid;
-    if (m_state->owning)
+    if (m_state->owning) {
         m_state->own = originOf(address);
+        m_state->ownFrom = State::From::Unknown;
+    }
 }
 
 void EngineDoor::Show(const QUrl& url) {

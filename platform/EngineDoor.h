@@ -35,12 +35,12 @@ class QObject;
 class EngineDoor {
 public:
     enum class Refusal {
-        NoAddress,  // the parse refused the address
-        OwnNetwork, // a page from elsewhere asked for the member's own machine or network
-        LeavesTls,  // a secure page asked for an address in the clear
-        ProxyLogin, // the member's proxy refused his name and password, or asked for them unset
+        NoAddress,   // the parse refused the address
+        OwnNetwork,  // a page from elsewhere asked for the member's own machine or network
+        LeavesTls,   // a secure page asked for an address in the clear
+        ProxyLogin,  // the member's proxy refused his name and password, or asked for them unset
         ProxyScheme, // the member's proxy asked for a login in a way the door cannot give it
-        Unreached,  // the host or the member's proxy could not be reached (error)
+        Unreached,   // the host or the member's proxy could not be reached (error)
     };
     struct Refused {
         quint64 serial = 0;
@@ -51,9 +51,9 @@ public:
 
     // What the door asks of the machine, the machine's own unless a test hands another: the
     // addresses of a name, the addresses of its interfaces, where a connection to an address goes,
-    // and how long it waits for a head. No test can listen on a public address; one that plays a server elsewhere maps a stand-in
-    // public address (198.51.100.x) to a server on loopback in `dial`: the door judges the address
-    // it was given, as it judges every other, and the bytes reach the test's server.
+    // and how long it waits for a head. No test can listen on a public address; one that plays a server
+    // elsewhere maps a stand-in public address (198.51.100.x) to a server on loopback in `dial`: the door
+    // judges the address it was given, as it judges every other, and the bytes reach the test's server.
     struct Machine {
         using Found = std::function<void(const QList<QHostAddress>& addresses)>;
         // Tells `found` the addresses of `name` (none: not found), on the door's thread, unless

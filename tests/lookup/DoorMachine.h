@@ -20,7 +20,8 @@
 // The machine as the program's door sees it in a test: names the test gives (and re-points), an
 // address it adds to the machine's interfaces, and stand-in public addresses (198.51.100.x, on which
 // no test can listen) whose connections reach a server on loopback, and the time the door waits for
-// a request head. Names the test does not give are the machine's own. The door is the process's; it is handed back the machine's own when this goes.
+// a request head. Names the test does not give are the machine's own. The door is the process's; it is handed
+// back the machine's own when this goes.
 class DoorMachine {
 public:
     // `headWait`: how long the door waits for a request head, in milliseconds (0: its own wait).
@@ -53,8 +54,9 @@ public:
         machine.dial = [data = m_data](const QHostAddress& address, quint16 port) {
             const QMutexLocker lock(&data->mutex);
             const auto served = data->served.constFind(address.toString());
-            return served == data->served.constEnd() ? qMakePair(address, port)
-                                                     : qMakePair(QHostAddress(QHostAddress::LocalHost), *served);
+            return served == data->served.constEnd()
+                       ? qMakePair(address, port)
+                       : qMakePair(QHostAddress(QHostAddress::LocalHost), *served);
         };
         machine.headWait = headWait;
         EngineDoor::Open()->SetMachine(std::move(machine));

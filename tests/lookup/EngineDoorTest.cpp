@@ -141,7 +141,8 @@ TEST_F(EngineDoorTest, AClientWithoutTheDoorsLoginIsRefused) {
     for (const QByteArray& given :
          {QByteArray(), QByteArray("Proxy-Authorization: Basic " + QByteArray("x:y").toBase64() + "\r\n"),
           "Proxy-Authorization: Basic " + (door->User() + ":").toLatin1().toBase64() + "\r\n"}) {
-        const QByteArray answer = ask("GET http://" + own() + "/ HTTP/1.1\r\nHost: " + own() + "\r\n" + given);
+        const QByteArray answer =
+            ask("GET http://" + own() + "/ HTTP/1.1\r\nHost: " + own() + "\r\n" + given);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 407")) << answer.toStdString();
         EXPECT_TRUE(answer.contains("Proxy-Authenticate: Basic")) << answer.toStdString();
     }
@@ -174,8 +175,8 @@ TEST_F(EngineDoorTest, APageFromElsewhereReachesNothingOnTheOwnNetwork) {
     QTcpServer six;
     const bool hasSix = six.listen(QHostAddress::LocalHostIPv6, 0);
     // Each of them, were it connected to, reaches the server on the member's machine.
-    for (const char* address : {"10.1.2.3", "192.168.0.1", "169.254.1.1", "100.64.1.1", "172.16.0.1", "fd12::1",
-                                "fe80::1"})
+    for (const char* address :
+         {"10.1.2.3", "192.168.0.1", "169.254.1.1", "100.64.1.1", "172.16.0.1", "fd12::1", "fe80::1"})
         machine->Serve(QHostAddress(QString(address)), server.port());
     QList<QByteArray> plain = {"http://127.0.0.1:" + port() + "/a",
                                "http://localhost:" + port() + "/b",
@@ -202,7 +203,8 @@ TEST_F(EngineDoorTest, APageFromElsewhereReachesNothingOnTheOwnNetwork) {
                                 : QNetworkProxy(QNetworkProxy::NoProxy));
         door->Show(QUrl("http://remote.example/page"));
         for (const QByteArray& target : plain) {
-            const auto refused = refusal([&] { EXPECT_FALSE(get(target).contains("reached")) << target.toStdString(); });
+            const auto refused =
+                refusal([&] { EXPECT_FALSE(get(target).contains("reached")) << target.toStdString(); });
             ASSERT_TRUE(refused) << target.toStdString();
             EXPECT_EQ(refused->refusal, EngineDoor::Refusal::OwnNetwork) << target.toStdString();
             EXPECT_EQ(refused->address, QString::fromLatin1(target));
@@ -237,7 +239,8 @@ TEST_F(EngineDoorTest, ANameIsJudgedAtEachAddressItIsConnectedTo) {
          {QList<QHostAddress>{QHostAddress("127.0.0.1")}, QList<QHostAddress>{QHostAddress("10.9.8.7")},
           QList<QHostAddress>{QHostAddress("127.0.0.1"), QHostAddress("10.9.8.7")}}) {
         machine->Name("evil.test", own);
-        const auto refused = refusal([&] { EXPECT_FALSE(get("http://" + at + "/secret").contains("reached")); });
+        const auto refused =
+            refusal([&] { EXPECT_FALSE(get("http://" + at + "/secret").contains("reached")); });
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->refusal, EngineDoor::Refusal::OwnNetwork);
         EXPECT_FALSE(tunnel(at).startsWith("HTTP/1.1 200"));
@@ -251,8 +254,16 @@ TEST_F(EngineDoorTest, ANameIsJudgedAtEachAddressItIsConnectedTo) {
     EXPECT_TRUE(get("http://" + at + "/picture").contains("reached"));
     door->Show(QUrl("http://remote.example/"));
     EXPECT_FALSE(get("http://" + at + "/later").contains("reached"));
+    // His own load of the name that came from elsewhere is a page from elsewhere: re-pointed to his
+    // machine, its name reaches nothing there.
+    machine->Name("evil.test", {elsewhere});
+    door->Ask(QUrl("http://" + at + "/row"), true);
+    EXPECT_TRUE(get("http://" + at + "/row").contains("site"));
+    door->Show(QUrl("http://" + at + "/row"));
+    machine->Name("evil.test", {QHostAddress("127.0.0.1")});
+    EXPECT_FALSE(get("http://" + at + "/rebound").contains("reached"));
     EXPECT_EQ(reached(server), QStringList({"/mine", "/picture"}));
-    EXPECT_EQ(reached(site), QStringList({"/first", "/second"}));
+    EXPECT_EQ(reached(site), QStringList({"/first", "/second", "/row"}));
 }
 
 // Through the member's proxy the door resolves every name itself, as his proxy would: a name of his
@@ -300,7 +311,8 @@ TEST_F(EngineDoorTest, TheMachinesOwnAddressesAreHisWhateverTheirRange) {
     for (const QByteArray& target :
          {"http://198.51.100.9:" + port() + "/a", "http://[2001:db8::9]:" + port() + "/b",
           "http://[::ffff:198.51.100.9]:" + port() + "/c", "http://mine.test:" + port() + "/d"}) {
-        const auto refused = refusal([&] { EXPECT_FALSE(get(target).contains("reached")) << target.toStdString(); });
+        const auto refused =
+            refusal([&] { EXPECT_FALSE(get(target).contains("reached")) << target.toStdString(); });
         ASSERT_TRUE(refused) << target.toStdString();
         EXPECT_EQ(refused->refusal, EngineDoor::Refusal::OwnNetwork);
     }
@@ -349,7 +361,8 @@ TEST_F(EngineDoorTest, AnAddressTheParseRefusesIsNeverSent) {
          {QByteArray("http://a!b.example/x"), QByteArray("http://me@remote.example/"),
           QByteArray("ftp://remote.example/"), QByteArray("/relative"),
           QByteArray("http://remote.example:99999/")}) {
-        const auto refused = refusal([&] { EXPECT_FALSE(get(target).contains("proxied")) << target.toStdString(); });
+        const auto refused =
+            refusal([&] { EXPECT_FALSE(get(target).contains("proxied")) << target.toStdString(); });
         ASSERT_TRUE(refused) << target.toStdString();
         EXPECT_EQ(refused->refusal, EngineDoor::Refusal::NoAddress);
         EXPECT_EQ(refused->address, QString::fromLatin1(target));
@@ -367,7 +380,8 @@ TEST_F(EngineDoorTest, AnAddressTheParseRefusesIsNeverSent) {
 TEST_F(EngineDoorTest, TheSecurityOfThePageThatLeadsDecidesWhatGoesInTheClear) {
     door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
     door->Show(QUrl("https://secure.example/form"));
-    const auto refused = refusal([&] { EXPECT_FALSE(get("http://plain.example/answer").contains("proxied")); });
+    const auto refused =
+        refusal([&] { EXPECT_FALSE(get("http://plain.example/answer").contains("proxied")); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->refusal, EngineDoor::Refusal::LeavesTls);
     EXPECT_EQ(refused->address, "http://plain.example/answer");
@@ -408,8 +422,7 @@ TEST_F(EngineDoorTest, TheMembersProxyIsUsedWholeAndAChangeAtOnce) {
     door->Show(QUrl("http://remote.example/"));
     EXPECT_TRUE(get("http://remote.example/1").contains("page /1"));
     ASSERT_FALSE(basic.asked().isEmpty());
-    EXPECT_EQ(basic.asked()[0].login,
-              "Basic " + Http::EncodeBase64(name + ':' + password).toLatin1());
+    EXPECT_EQ(basic.asked()[0].login, "Basic " + Http::EncodeBase64(name + ':' + password).toLatin1());
     const QByteArray opened = tunnel("remote.example:80");
     EXPECT_TRUE(opened.startsWith("HTTP/1.1 200")) << opened.toStdString();
     // His name alone is no login.
@@ -444,7 +457,8 @@ TEST_F(EngineDoorTest, ADigestProxyIsAnsweredOnEveryRoad) {
     ChallengingProxy digest(ChallengingProxy::Scheme::Digest, "me", "secret");
     ASSERT_TRUE(digest.listen());
     digest.setHandler([](const LoopbackHttpServer::Request& request) {
-        return LoopbackHttpServer::text(request.method + " " + request.path().toLatin1() + " " + request.body);
+        return LoopbackHttpServer::text(request.method + " " + request.path().toLatin1() + " " +
+                                        request.body);
     });
     door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", digest.port(), "me", "secret"));
     door->Show(QUrl("http://remote.example/"));
@@ -490,7 +504,8 @@ TEST_F(EngineDoorTest, AProxyLoginTheDoorCannotGiveIsToldByItsCause) {
     closed.setTunnels(false);
     for (ChallengingProxy* challenging : {&unknown, &closed}) {
         ASSERT_TRUE(challenging->listen());
-        door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", challenging->port(), "me", "secret"));
+        door->SetRoute(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", challenging->port(), "me", "secret"));
         door->Show(QUrl("http://remote.example/"));
         const auto plain = refusal([&] { EXPECT_FALSE(get("http://remote.example/p").contains("200 OK")); });
         ASSERT_TRUE(plain);
@@ -513,7 +528,8 @@ TEST_F(EngineDoorTest, ASettingThatNamesNoProxySendsNothingAnywhere) {
     door->Show(QUrl("http://remote.example/"));
     EXPECT_TRUE(get("http://remote.example/before").contains("proxied"));
     door->SetRoute(std::nullopt);
-    const auto refused = refusal([&] { EXPECT_FALSE(get("http://remote.example/after").contains("proxied")); });
+    const auto refused =
+        refusal([&] { EXPECT_FALSE(get("http://remote.example/after").contains("proxied")); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->refusal, EngineDoor::Refusal::Unreached);
     EXPECT_FALSE(tunnel("remote.example:443").startsWith("HTTP/1.1 200"));
@@ -605,18 +621,25 @@ TEST_F(EngineDoorTest, EveryAnswerEndsItsConnection) {
         QByteArray handed; // what the engine gets after the head
         bool closes;
     } cases[] = {
-        {"a length", "GET", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: keep-alive\r\nKeep-Alive: timeout=60\r\n\r\nbody" + next,
+        {"a length", "GET",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: keep-alive\r\nKeep-Alive: "
+         "timeout=60\r\n\r\nbody" +
+             next,
          "body", false},
-        {"chunks", "GET", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: Keep-Alive\r\n\r\n4\r\nbody\r\n0\r\n\r\n" + next,
+        {"chunks", "GET",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: "
+         "Keep-Alive\r\n\r\n4\r\nbody\r\n0\r\n\r\n" +
+             next,
          "4\r\nbody\r\n0\r\n\r\n", false},
-        {"chunks with a trailer", "GET", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=y\r\nab\r\n0\r\nT: v\r\n\r\n" + next,
+        {"chunks with a trailer", "GET",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=y\r\nab\r\n0\r\nT: v\r\n\r\n" + next,
          "2;x=y\r\nab\r\n0\r\nT: v\r\n\r\n", false},
         {"an empty length", "GET", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" + next, "", false},
         {"HEAD", "HEAD", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + next, "", false},
         {"no content", "GET", "HTTP/1.1 204 No Content\r\n\r\n" + next, "", false},
         {"not modified", "GET", "HTTP/1.1 304 Not Modified\r\nContent-Length: 10\r\n\r\n" + next, "", false},
-        {"continue first", "GET", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" + next,
-         "ok", false},
+        {"continue first", "GET",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok" + next, "ok", false},
         {"until closed", "GET", "HTTP/1.1 200 OK\r\n\r\nall of it", "all of it", true},
     };
     for (const auto& reply : cases) {
@@ -626,7 +649,8 @@ TEST_F(EngineDoorTest, EveryAnswerEndsItsConnection) {
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, door->Port());
         ASSERT_TRUE(client.waitForConnected(5000));
-        client.write(reply.method + " http://" + at + "/ HTTP/1.1\r\nHost: " + at + "\r\n" + login() + "\r\n");
+        client.write(reply.method + " http://" + at + "/ HTTP/1.1\r\nHost: " + at + "\r\n" + login() +
+                     "\r\n");
         QByteArray got;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -655,7 +679,8 @@ TEST_F(EngineDoorTest, AConnectionWithoutAHeadIsClosedWithinSeconds) {
         client.connectToHost(QHostAddress::LocalHost, door->Port());
         ASSERT_TRUE(client.waitForConnected(5000));
         client.write(sent);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }, 10000))
             << sent.toStdString();
     }
 }
@@ -713,7 +738,8 @@ TEST_F(EngineDoorTest, TheConnectionsCarriedAreBounded) {
         int done = 0;
         for (size_t i = 0; i < clients.size(); ++i) {
             answers[i] += clients[i]->readAll();
-            done += answers[i].startsWith("HTTP/1.1 200") || clients[i]->state() == QAbstractSocket::UnconnectedState;
+            done += answers[i].startsWith("HTTP/1.1 200") ||
+                    clients[i]->state() == QAbstractSocket::UnconnectedState;
         }
         return done;
     };
@@ -723,7 +749,8 @@ TEST_F(EngineDoorTest, TheConnectionsCarriedAreBounded) {
         clients.back()->connectToHost(QHostAddress::LocalHost, door->Port());
         clients.back()->write("CONNECT " + at + " HTTP/1.1\r\nHost: " + at + "\r\n" + login() + "\r\n");
         if (clients.size() % 25 == 0)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return settled() == int(clients.size()); }, 10000)) << settled();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return settled() == int(clients.size()); }, 10000))
+                << settled();
     }
     const auto established = std::count_if(answers.begin(), answers.end(),
                                            [](const QByteArray& a) { return a.startsWith("HTTP/1.1 200"); });
@@ -749,7 +776,8 @@ TEST_F(EngineDoorTest, NeitherSideIsReadFasterThanTheOtherTakesIt) {
     for (const Road road : {Road::Download, Road::Tunnel, Road::Upload}) {
         SCOPED_TRACE(int(road));
         QPointer<QTcpSocket> remote;
-        QObject::connect(&far, &QTcpServer::newConnection, &far, [&] { remote = far.nextPendingConnection(); });
+        QObject::connect(&far, &QTcpServer::newConnection, &far,
+                         [&] { remote = far.nextPendingConnection(); });
         QTcpSocket client;
         client.setReadBufferSize(64 * 1024);
         client.connectToHost(QHostAddress::LocalHost, door->Port());
@@ -759,8 +787,8 @@ TEST_F(EngineDoorTest, NeitherSideIsReadFasterThanTheOtherTakesIt) {
         else if (road == Road::Download)
             client.write("GET http://" + at + "/big HTTP/1.1\r\nHost: " + at + "\r\n" + login() + "\r\n");
         else
-            client.write("POST http://" + at + "/big HTTP/1.1\r\nHost: " + at + "\r\nContent-Length: " +
-                         QByteArray::number(gigabyte) + "\r\n" + login() + "\r\n");
+            client.write("POST http://" + at + "/big HTTP/1.1\r\nHost: " + at +
+                         "\r\nContent-Length: " + QByteArray::number(gigabyte) + "\r\n" + login() + "\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.isNull(); }, 5000));
         QTcpSocket* sender = road == Road::Upload ? &client : remote.data();
         QTcpSocket* reader = road == Road::Upload ? remote.data() : &client;
@@ -804,8 +832,8 @@ TEST_F(EngineDoorTest, NeitherSideIsReadFasterThanTheOtherTakesIt) {
 
 TEST(OwnNetworkTest, AddressesOnTheMembersOwnMachineOrNetwork) {
     for (const char* own : {"127.0.0.1", "127.255.0.9", "0.0.0.0", "10.0.0.1", "100.64.0.1", "169.254.9.9",
-                            "172.16.0.1", "172.31.255.255", "192.168.1.1", "255.255.255.255", "::1", "::",
-                            "fe80::1", "fc00::1", "fd12::1", "::ffff:127.0.0.1", "::ffff:192.168.0.1"})
+                            "172.16.0.1", "172.31.255.255", "192.168.1.1", "255.255.255.255", "::1",
+                            "::", "fe80::1", "fc00::1", "fd12::1", "::ffff:127.0.0.1", "::ffff:192.168.0.1"})
         EXPECT_TRUE(Http::OnOwnNetwork(QHostAddress(QString(own)))) << own;
     for (const char* elsewhere :
          {"8.8.8.8", "172.32.0.1", "100.128.0.1", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "11.0.0.1"})

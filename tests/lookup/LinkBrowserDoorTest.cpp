@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QLineEdit>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -395,7 +395,8 @@ TEST_F(LinkBrowserDoorTest, ANameWithAnAddressOnTheMembersMachineLeadsItsPageNow
     runInPage(dialog, "document.title = 'asking'; fetch('/secret').then(function(r) { return r.text(); })"
                       ".then(function(t) { document.title = 'read ' + t; }, function() { document.title = "
                       "'refused'; }); 0");
-    EXPECT_TRUE(titled(dialog, "refused", 10000)) << runInPage(dialog, "document.title").toString().toStdString();
+    EXPECT_TRUE(titled(dialog, "refused", 10000))
+        << runInPage(dialog, "document.title").toString().toStdString();
     expectNothingReached();
     QStringList fromSite;
     for (const LoopbackHttpServer::Request& request : site.requests())
@@ -442,11 +443,12 @@ TEST_F(LinkBrowserDoorTest, RefreshAndForwardAfterARefusedMoveSendNothingThere) 
                              [](const LoopbackHttpServer::Request& r) { return r.path() == "/mover"; });
     };
     ASSERT_EQ(movers(), 1);
+    QSignalSpy told(dialog.WebBrowser1, &BrowserControl::NavigateError);
     QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
     // The page shown before the refusal comes again, and moves again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return movers() == 2; }, 10000)) << movers();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == refused; }, 10000))
-        << dialog.WebBrowser1->Message().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.count() > 0; }, 10000));
+    EXPECT_EQ(movers(), 2);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), refused);
     EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
     QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
     waitForPage(dialog);
@@ -477,8 +479,8 @@ TEST_F(LinkBrowserDoorTest, HisOwnPageThatRedirectsWithinItsHostIsShownAfterAPag
     const QByteArray later = askingPage({mine.origin().toLatin1()}, "remote");
     proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(later); });
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = entries({"http://remote.example/page", mine.origin() + "/start",
-                                  "http://remote.example/later"});
+    dialog.EnginesNode =
+        entries({"http://remote.example/page", mine.origin() + "/start", "http://remote.example/later"});
     openAtTheFirstRow(dialog);
     ASSERT_EQ(pageText(dialog), "remote");
     ASSERT_TRUE(titled(dialog, "done"));
@@ -490,8 +492,9 @@ TEST_F(LinkBrowserDoorTest, HisOwnPageThatRedirectsWithinItsHostIsShownAfterAPag
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), mine.origin() + "/index.html");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return std::any_of(mine.requests().begin(), mine.requests().end(),
-                               [](const LoopbackHttpServer::Request& r) { return r.path() == "/picture.png"; });
+            return std::any_of(
+                mine.requests().begin(), mine.requests().end(),
+                [](const LoopbackHttpServer::Request& r) { return r.path() == "/picture.png"; });
         },
         5000));
     chooseRow(dialog, 2);
@@ -600,8 +603,11 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedInTheSettingsTakesTheNextLinkAtOnce) {
         openAtTheFirstRow(dialog);
         ProxySettings settings(nullptr);
         settings.show();
-        if (settings.CheckBox_UseProxy->isChecked() != change.useProxy)
-            QTest::mouseClick(settings.CheckBox_UseProxy, Qt::LeftButton);
+        if (settings.CheckBox_UseProxy->isChecked() != change.useProxy) {
+            settings.CheckBox_UseProxy->setFocus();
+            QTest::keyClick(settings.CheckBox_UseProxy, Qt::Key_Space);
+        }
+        ASSERT_EQ(settings.CheckBox_UseProxy->isChecked(), change.useProxy);
         if (change.useProxy) {
             settings.TextBox_ProxyPort->selectAll();
             QTest::keyClicks(settings.TextBox_ProxyPort, QString::number(change.port));
@@ -631,8 +637,8 @@ TEST_F(LinkBrowserDoorTest, AProxyThatAsksForDigestLetsThePagesThrough) {
     }
     useProxy("127.0.0.1", QString::number(digest.port()));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two",
-                                  "http://remote.example/three"});
+    dialog.EnginesNode =
+        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "one");
     chooseRow(dialog, 1);

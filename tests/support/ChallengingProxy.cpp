@@ -114,7 +114,8 @@ bool ChallengingProxy::loggedIn(const QByteArray& method, const QByteArray& logi
         const QByteArray expected = md5(first + ':' + Nonce + ':' + given.value("nc") + ':' +
                                         given.value("cnonce") + ":auth:" + second);
         return given.value("username") == m_user.toLatin1() && given.value("realm") == Realm &&
-               given.value("nonce") == Nonce && given.value("qop") == "auth" && given.value("response") == expected;
+               given.value("nonce") == Nonce && given.value("qop") == "auth" &&
+               given.value("response") == expected;
     }
     case Scheme::Unknown:
         return false;
@@ -155,8 +156,8 @@ void ChallengingProxy::readable(QTcpSocket* socket) {
     };
     // The request a tunnel carries is the host's: the proxy asks nothing of it.
     if (connection.tunnel)
-        return answer(LoopbackHttpServer::serialize(m_handler ? m_handler(request)
-                                                              : LoopbackHttpServer::notFound()));
+        return answer(
+            LoopbackHttpServer::serialize(m_handler ? m_handler(request) : LoopbackHttpServer::notFound()));
     const QByteArray login = request.header("Proxy-Authorization");
     const bool admitted = loggedIn(request.method, login);
     m_asked.append({request.method, request.target, login, admitted});
