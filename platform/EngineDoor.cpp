@@ -767,6 +767,9 @@ bool Passage::replyHead(const QByteArray& head) {
     }
     if (code == 407 && m_viaProxy && !m_plainTunnel)
         return proxyAsks(lines);
+    // The proxy let it through: nothing is sent again.
+    m_held.clear();
+    m_heldWhole = false;
     // An answer before the answer ("100 Continue") goes on as it came; another head follows. The
     // road in the clear switches to no other protocol.
     if (code >= 100 && code < 200) {

@@ -151,20 +151,24 @@ TEST_F(EngineDoorTest, AClientWithoutTheDoorsLoginIsRefused) {
     EXPECT_EQ(server.requests().size(), 1);
 }
 
-// The login is made of random bytes, every one of them.
+// The login is made of random bytes, every one of them: each takes every kind of value over many
+// logins, not only the few that memory left unwritten holds.
 TEST_F(EngineDoorTest, EveryByteOfTheLoginIsRandom) {
     QList<QByteArray> texts;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 256; ++i)
         texts << QByteArray::fromBase64(EngineDoor::RandomText(),
                                         QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     ASSERT_GE(texts[0].size(), 16);
     for (qsizetype at = 0; at < texts[0].size(); ++at) {
-        QSet<char> seen;
+        QSet<uchar> seen;
         for (const QByteArray& text : texts) {
             ASSERT_EQ(text.size(), texts[0].size());
-            seen.insert(text[at]);
+            seen.insert(uchar(text[at]));
         }
-        EXPECT_GT(seen.size(), 1) << "byte " << at;
+        // 256 random bytes take about 160 values, and a good share of them are no letters.
+        EXPECT_GT(seen.size(), 100) << "byte " << at;
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](uchar c) { return c >= 0x80; }))
+            << "byte " << at;
     }
 }
 

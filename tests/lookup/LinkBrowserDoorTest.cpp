@@ -313,8 +313,7 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
         return LoopbackHttpServer::text("<body>second " + request.path().toLatin1().mid(1) + "</body>");
     });
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode =
-        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
+    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "one");
     EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "new"));
@@ -637,8 +636,7 @@ TEST_F(LinkBrowserDoorTest, AProxyThatAsksForDigestLetsThePagesThrough) {
     }
     useProxy("127.0.0.1", QString::number(digest.port()));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode =
-        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
+    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "one");
     chooseRow(dialog, 1);
@@ -646,11 +644,17 @@ TEST_F(LinkBrowserDoorTest, AProxyThatAsksForDigestLetsThePagesThrough) {
     EXPECT_EQ(pageText(dialog), "two");
     EXPECT_FALSE(digest.admitted().isEmpty());
     useProxy("127.0.0.1", QString::number(unknown.port()));
-    chooseRow(dialog, 2);
-    waitForPage(dialog);
-    EXPECT_EQ(dialog.WebBrowser1->Message(),
-              TextElements::GetText(0, "Dialog_MorvTreva", "ProxyLoginUnanswered") +
-                  "\n\nhttp://remote.example/three");
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser refused(nullptr);
+        refused.EnginesNode = entries({"http://remote.example/three"});
+        openAtTheFirstRow(refused);
+        EXPECT_EQ(refused.WebBrowser1->Message(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "ProxyLoginUnanswered") +
+                      "\n\nhttp://remote.example/three");
+        Grab(&refused, "link-browser-proxy-login-unanswered");
+    }
+    TextElements::SetCurrentMenuLanguage(0);
     EXPECT_TRUE(unknown.admitted().isEmpty());
 }
 
