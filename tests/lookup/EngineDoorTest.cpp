@@ -570,9 +570,10 @@ TEST_F(EngineDoorTest, ARequestIsCarriedOnlyInTheOneFramingItRead) {
         const QByteArray answer = ask(framing.head + login() + "\r\nok");
         EXPECT_EQ(answer.contains("reached"), framing.carried) << answer.toStdString();
         EXPECT_EQ(server.requests().size(), before + (framing.carried ? 1 : 0));
-        if (!framing.carried)
+        if (!framing.carried) {
             EXPECT_TRUE(answer.startsWith("HTTP/1.1 400") || answer.startsWith("HTTP/1.1 411"))
                 << answer.toStdString();
+        }
     }
 }
 
@@ -752,9 +753,10 @@ TEST_F(EngineDoorTest, TheConnectionsCarriedAreBounded) {
         clients.push_back(std::make_unique<QTcpSocket>());
         clients.back()->connectToHost(QHostAddress::LocalHost, door->Port());
         clients.back()->write("CONNECT " + at + " HTTP/1.1\r\nHost: " + at + "\r\n" + login() + "\r\n");
-        if (clients.size() % 25 == 0)
+        if (clients.size() % 25 == 0) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return settled() == int(clients.size()); }, 10000))
                 << settled();
+        }
     }
     const auto established = std::count_if(answers.begin(), answers.end(),
                                            [](const QByteArray& a) { return a.startsWith("HTTP/1.1 200"); });
