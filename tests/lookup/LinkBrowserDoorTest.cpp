@@ -313,7 +313,8 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
         return LoopbackHttpServer::text("<body>second " + request.path().toLatin1().mid(1) + "</body>");
     });
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two"});
+    dialog.EnginesNode =
+        entries({"http://remote.example/one", "http://remote.example/two", "http://remote.example/three"});
     openAtTheFirstRow(dialog);
     EXPECT_EQ(pageText(dialog), "one");
     EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "new"));
