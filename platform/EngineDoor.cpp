@@ -36,9 +36,10 @@ constexpr int MaxWaiting = 64;
 // few dozen to its proxy.)
 constexpr int MaxCarried = 256;
 // What is read at once from either side, and what may wait to be written to the other side before
-// the door reads more: neither side is read faster than the other takes it.
-constexpr qint64 Chunk = 64 * 1024;
-constexpr qint64 MaxUnwritten = 256 * 1024;
+// the door reads more: neither side is read faster than the other takes it. Pieces of this size
+// keep a busy machine from waking the door's thread for every few kilobytes.
+constexpr qint64 Chunk = 512 * 1024;
+constexpr qint64 MaxUnwritten = 2 * 1024 * 1024;
 // A request in the clear is held up to this size, to go again through a tunnel when the member's
 // proxy asks for a login that only a tunnel through it answers.
 constexpr qint64 MaxHeld = 256 * 1024;
