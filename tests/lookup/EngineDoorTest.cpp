@@ -557,6 +557,8 @@ TEST_F(EngineDoorTest, ARequestIsCarriedOnlyInTheOneFramingItRead) {
         {"two lengths in one", target + host + "Content-Length: 2, 20\r\n", false},
         {"a length that is none", target + host + "Content-Length: +2\r\n", false},
         {"another host", target + "Host: elsewhere.example\r\nContent-Length: 2\r\n", false},
+        {"another host at the same port",
+         target + "Host: elsewhere.example:" + port() + "\r\nContent-Length: 2\r\n", false},
         {"another port", target + "Host: 127.0.0.1:1\r\nContent-Length: 2\r\n", false},
         {"two hosts", target + host + host + "Content-Length: 2\r\n", false},
         {"no host", target + "Content-Length: 2\r\n", false},
