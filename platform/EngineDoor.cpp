@@ -29,6 +29,9 @@ constexpr qsizetype MaxHead = 256 * 1024;
 // A request head comes this soon after its connection is made, or the connection is closed: the
 // engine writes its head at once.
 constexpr int HeadWait = 5000;
+// A tunnel through the member's proxy, his login answered, opens this soon, or it is told as not
+// reached.
+constexpr int TunnelWait = 20000;
 // Connections that have not given their head yet: the oldest goes when one more comes, so that
 // clients that say nothing never keep the engine out.
 constexpr int MaxWaiting = 64;
@@ -51,6 +54,7 @@ constexpr int HostNotFound = -105;
 constexpr int TunnelFailed = -111;
 constexpr int ProxyUnreached = -130;
 constexpr int EmptyResponse = -324;
+constexpr int TimedOut = -118;
 // Refusals kept for the view to tell: those of the last loads.
 constexpr size_t KeptRefusals = 64;
 
@@ -288,6 +292,7 @@ EngineDoor::Machine theMachinesOwn() {
     machine.addresses = [] { return QNetworkInterface::allAddresses(); };
     machine.dial = [](const QHostAddress& address, quint16 port) { return qMakePair(address, port); };
     machine.headWait = HeadWait;
+    machine.tunnelWait = TunnelWait;
     return machine;
 }
 
@@ -621,7 +626,12 @@ void Passage::openToProxy() {
 // A tunnel through the member's proxy is opened by Qt, which answers the proxy's login as the
 // program's other roads do (Basic, Digest, NTLM), with his name and password.
 void Passage::openTunnel() {
-    newUpstream(*m_route)->connectToHost(ace(bare(m_to.host)), quint16(m_to.port));
+    QTcpSocket* upstream = newUpstream(*m_route);
+    QTimer::singleShot(m_machine.tunnelWait, upstream, [this, upstream] {
+        if (upstream == m_upstream && !m_reached && m_stage == Stage::Connecting)
+            fail(EngineDoor::Refusal::Unreached, TimedOut);
+    });
+    upstream->connectToHost(ace(bare(m_to.host)), quint16(m_to.port));
 }
 
 QTcpSocket* Passage::newUpstream(const QNetworkProxy& proxy) {
@@ -927,7 +937,7 @@ int Passage::engineError(QAbstractSocket::SocketError error) {
     case QAbstractSocket::HostNotFoundError:
         return HostNotFound;
     case QAbstractSocket::SocketTimeoutError:
-        return -118;
+        return TimedOut;
     case QAbstractSocket::NetworkError:
         return -109;
     default:
@@ -1024,6 +1034,7 @@ void EngineDoor::SetMachine(Machine machine) {
     m_state->machine.addresses = machine.addresses ? std::move(machine.addresses) : own.addresses;
     m_state->machine.dial = machine.dial ? std::move(machine.dial) : own.dial;
     m_state->machine.headWait = machine.headWait > 0 ? machine.headWait : own.headWait;
+    m_state->machine.tunnelWait = machine.tunnelWait > 0 ? machine.tunnelWait : own.tunnelWait;
 }
 
 quint64 EngineDoor::NextSerial() const {

@@ -27,7 +27,8 @@ class QObject;
 //   through his proxy, at every address the door's own lookup gives the name;
 // - nothing goes in the clear while a secure page leads: the load he asked for until a page is
 //   shown, then the page shown.
-// It holds nothing for anyone: a request head comes within seconds or the connection is closed,
+// It holds nothing for anyone: a request head comes within seconds or the connection is closed, a
+// tunnel through the member's proxy opens within seconds or is told as not reached,
 // the connections it keeps are bounded (those that gave its login first), what it carries waits
 // for the other side to take it, and each answer ends its connection.
 // It listens on a loopback port, on a thread of its own, and admits only the one client that
@@ -64,6 +65,9 @@ public:
         // How long a connection may take to give its request head, in milliseconds; 0: a few
         // seconds, as the engine writes its head at once.
         int headWait = 0;
+        // How long a tunnel through the member's proxy may take to open, in milliseconds; 0: some
+        // seconds. (Qt begins an NTLM login the proxy refused again without end.)
+        int tunnelWait = 0;
     };
 
     // The door of the process, opened at the first call; nullptr when no port could be had.

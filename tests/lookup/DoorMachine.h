@@ -24,8 +24,9 @@
 // back the machine's own when this goes.
 class DoorMachine {
 public:
-    // `headWait`: how long the door waits for a request head, in milliseconds (0: its own wait).
-    explicit DoorMachine(int headWait = 0) : m_data(std::make_shared<Data>()) {
+    // `headWait`: how long the door waits for a request head, `tunnelWait` for a tunnel through the
+    // member's proxy to open, in milliseconds (0: its own wait).
+    explicit DoorMachine(int headWait = 0, int tunnelWait = 0) : m_data(std::make_shared<Data>()) {
         EngineDoor::Machine machine;
         machine.lookup = [data = m_data](const QString& name, QObject* context,
                                          EngineDoor::Machine::Found found) {
@@ -59,6 +60,7 @@ public:
                        : qMakePair(QHostAddress(QHostAddress::LocalHost), *served);
         };
         machine.headWait = headWait;
+        machine.tunnelWait = tunnelWait;
         EngineDoor::Open()->SetMachine(std::move(machine));
     }
     ~DoorMachine() { EngineDoor::Open()->SetMachine({}); }

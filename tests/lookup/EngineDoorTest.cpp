@@ -455,49 +455,72 @@ TEST_F(EngineDoorTest, TheMembersProxyIsUsedWholeAndAChangeAtOnce) {
         EXPECT_FALSE(asked.login.contains(door->Password().toLatin1()));
 }
 
-// A proxy that asks for Digest is answered on every road: a tunnel at once, a request in the clear
-// through a tunnel, sent again whole, and every later one likewise.
-TEST_F(EngineDoorTest, ADigestProxyIsAnsweredOnEveryRoad) {
-    ChallengingProxy digest(ChallengingProxy::Scheme::Digest, "me", "secret");
-    ASSERT_TRUE(digest.listen());
-    digest.setHandler([](const LoopbackHttpServer::Request& request) {
-        return LoopbackHttpServer::text(request.method + " " + request.path().toLatin1() + " " +
-                                        request.body);
-    });
-    door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", digest.port(), "me", "secret"));
-    door->Show(QUrl("http://remote.example/"));
-    const QByteArray posted = ask("POST http://remote.example/form HTTP/1.1\r\nHost: remote.example\r\n"
-                                  "Content-Length: 6\r\n" +
-                                  login() + "\r\nq=word");
-    EXPECT_TRUE(posted.endsWith("POST /form q=word")) << posted.toStdString();
-    EXPECT_TRUE(get("http://remote.example/next").endsWith("GET /next "));
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, door->Port());
-    ASSERT_TRUE(client.waitForConnected(5000));
-    client.write("CONNECT remote.example:443 HTTP/1.1\r\nHost: remote.example:443\r\n" + login() + "\r\n");
-    QByteArray answer;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            answer += client.readAll();
-            return answer.contains("\r\n\r\n");
-        },
-        5000));
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
-    client.write("GET /inside HTTP/1.1\r\nHost: remote.example\r\n\r\n");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            answer += client.readAll();
-            return answer.endsWith("GET /inside ");
-        },
-        5000))
-        << answer.toStdString();
-    EXPECT_EQ(digest.admitted(), QStringList({"CONNECT remote.example:80", "CONNECT remote.example:80",
-                                              "CONNECT remote.example:443"}));
-    // A wrong password is told as one.
-    door->SetRoute(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", digest.port(), "me", "wrong"));
-    const auto refused = refusal([&] { EXPECT_FALSE(get("http://remote.example/wrong").contains("GET")); });
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->refusal, EngineDoor::Refusal::ProxyLogin);
+// A proxy that asks for Digest or NTLM is answered on every road: a tunnel at once, a request in the
+// clear through a tunnel, sent again whole, and every later one likewise. A wrong password is told, and
+// the proxy is asked no more.
+TEST_F(EngineDoorTest, ADigestOrNtlmProxyIsAnsweredOnEveryRoad) {
+    machine.reset();
+    machine = std::make_unique<DoorMachine>(0, 3000);
+    for (const ChallengingProxy::Scheme scheme :
+         {ChallengingProxy::Scheme::Digest, ChallengingProxy::Scheme::Ntlm}) {
+        SCOPED_TRACE(int(scheme));
+        ChallengingProxy challenging(scheme, "me", "secret");
+        ASSERT_TRUE(challenging.listen());
+        challenging.setHandler([](const LoopbackHttpServer::Request& request) {
+            return LoopbackHttpServer::text(request.method + " " + request.path().toLatin1() + " " +
+                                            request.body);
+        });
+        door->SetRoute(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", challenging.port(), "me", "secret"));
+        door->Show(QUrl("http://remote.example/"));
+        const QByteArray posted = ask("POST http://remote.example/form HTTP/1.1\r\nHost: remote.example\r\n"
+                                      "Content-Length: 6\r\n" +
+                                      login() + "\r\nq=word");
+        EXPECT_TRUE(posted.endsWith("POST /form q=word")) << posted.toStdString();
+        EXPECT_TRUE(get("http://remote.example/next").endsWith("GET /next "));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, door->Port());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write("CONNECT remote.example:443 HTTP/1.1\r\nHost: remote.example:443\r\n" + login() +
+                     "\r\n");
+        QByteArray answer;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer += client.readAll();
+                return answer.contains("\r\n\r\n");
+            },
+            5000));
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
+        client.write("GET /inside HTTP/1.1\r\nHost: remote.example\r\n\r\n");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer += client.readAll();
+                return answer.endsWith("GET /inside ");
+            },
+            5000))
+            << answer.toStdString();
+        EXPECT_EQ(challenging.admitted(),
+                  QStringList({"CONNECT remote.example:80", "CONNECT remote.example:80",
+                               "CONNECT remote.example:443"}));
+        // A wrong password is told: as one where Qt tells it, as a tunnel that did not open where it
+        // begins the login again and again.
+        door->SetRoute(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", challenging.port(), "me", "wrong"));
+        const auto refused = refusal([&] {
+            EXPECT_FALSE(
+                ask("GET http://remote.example/wrong HTTP/1.1\r\nHost: remote.example\r\n" + login(), 10000)
+                    .contains("GET"));
+        });
+        ASSERT_TRUE(refused);
+        if (scheme == ChallengingProxy::Scheme::Digest) {
+            EXPECT_EQ(refused->refusal, EngineDoor::Refusal::ProxyLogin);
+        } else {
+            EXPECT_EQ(refused->refusal, EngineDoor::Refusal::Unreached);
+        }
+        const qsizetype asked = challenging.asked().size();
+        EXPECT_FALSE(QTest::qWaitFor([&] { return challenging.asked().size() > asked + 2; }, 1000))
+            << challenging.asked().size() - asked;
+    }
 }
 
 // A login the door cannot give (a way no client speaks, or Digest in the clear from a proxy that

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QHostAddress>
+#include <QMessageAuthenticationCode>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,6 +43,57 @@ QHash<QByteArray, QByteArray> digestParameters(const QByteArray& text) {
         parameters.insert(name, value);
     }
     return parameters;
+}
+
+// The challenge of every NTLM handshake: the proxy checks the answer to it.
+constexpr char NtlmChallenge[] = "\x11\x22\x33\x44\x55\x66\x77\x88";
+constexpr quint32 NtlmUnicode = 0x00000001;
+constexpr quint32 NtlmNtlm = 0x00000200;
+
+quint16 le16(const QByteArray& data, qsizetype at) {
+    return quint16(uchar(data[at])) | quint16(uchar(data[at + 1])) << 8;
+}
+
+quint32 le32(const QByteArray& data, qsizetype at) {
+    return quint32(le16(data, at)) | quint32(le16(data, at + 2)) << 16;
+}
+
+QByteArray asLe32(quint32 value) {
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+QByteArray ucs2Le(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+// The field of an NTLM message whose security buffer (length, room, offset) starts at `at`; empty
+// when it lies outside the message.
+QByteArray ntlmField(const QByteArray& message, qsizetype at) {
+    if (message.size() < at + 8)
+        return {};
+    const quint16 length = le16(message, at);
+    const quint32 offset = le32(message, at + 4);
+    if (qsizetype(offset) + length > message.size())
+        return {};
+    return message.mid(offset, length);
+}
+
+// The step of the handshake a login takes: 1 a client's opening, 3 its answer; 0 none of them.
+int ntlmStep(const QByteArray& login, QByteArray& message) {
+    if (!login.startsWith("NTLM "))
+        return 0;
+    message = QByteArray::fromBase64(login.mid(5));
+    if (!message.startsWith(QByteArray("NTLMSSP\0", 8)) || message.size() < 12)
+        return 0;
+    return int(le32(message, 8));
 }
 
 } // namespace
@@ -95,10 +147,21 @@ QByteArray ChallengingProxy::challenge() const {
     case Scheme::Digest:
         return "Digest realm=\"" + QByteArray(Realm) + "\", nonce=\"" + QByteArray(Nonce) +
                "\", qop=\"auth\", algorithm=MD5";
+    case Scheme::Ntlm:
+        return "NTLM";
     case Scheme::Unknown:
         return "Mutual realm=\"" + QByteArray(Realm) + '"';
     }
     return {};
+}
+
+// The proxy's answer to a client's opening: its challenge, no target, no target information.
+QByteArray ChallengingProxy::ntlmChallenge() {
+    const QByteArray empty = asLe32(0) + asLe32(48);
+    const QByteArray message = QByteArray("NTLMSSP\0", 8) + asLe32(2) + empty +
+                               asLe32(NtlmUnicode | NtlmNtlm) + QByteArray(NtlmChallenge, 8) +
+                               QByteArray(8, '\0') + empty;
+    return "NTLM " + message.toBase64();
 }
 
 bool ChallengingProxy::loggedIn(const QByteArray& method, const QByteArray& login) const {
@@ -116,6 +179,22 @@ bool ChallengingProxy::loggedIn(const QByteArray& method, const QByteArray& logi
         return given.value("username") == m_user.toLatin1() && given.value("realm") == Realm &&
                given.value("nonce") == Nonce && given.value("qop") == "auth" &&
                given.value("response") == expected;
+    }
+    case Scheme::Ntlm: {
+        QByteArray message;
+        if (ntlmStep(login, message) != 3)
+            return false;
+        const QByteArray answer = ntlmField(message, 20);
+        const QByteArray domain = ntlmField(message, 28);
+        const QByteArray user = ntlmField(message, 36);
+        if (answer.size() <= 16 || user != ucs2Le(m_user))
+            return false;
+        const QByteArray key = QMessageAuthenticationCode::hash(
+            ucs2Le(m_user.toUpper()) + domain,
+            QCryptographicHash::hash(ucs2Le(m_password), QCryptographicHash::Md4), QCryptographicHash::Md5);
+        return answer.left(16) ==
+               QMessageAuthenticationCode::hash(QByteArray(NtlmChallenge, 8) + answer.mid(16), key,
+                                                QCryptographicHash::Md5);
     }
     case Scheme::Unknown:
         return false;
@@ -161,6 +240,17 @@ void ChallengingProxy::readable(QTcpSocket* socket) {
     const QByteArray login = request.header("Proxy-Authorization");
     const bool admitted = loggedIn(request.method, login);
     m_asked.append({request.method, request.target, login, admitted});
+    QByteArray opening;
+    const bool opens = m_scheme == Scheme::Ntlm && ntlmStep(login, opening) == 1;
+    // NTLM logs a connection in, step by step: it stays open for the next.
+    if (!admitted && m_scheme == Scheme::Ntlm) {
+        socket->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: " +
+                      (opens ? ntlmChallenge() : challenge()) +
+                      "\r\nContent-Length: 0\r\nProxy-Connection: keep-alive\r\n\r\n");
+        if (!connection.buffer.isEmpty())
+            readable(socket);
+        return;
+    }
     if (!admitted)
         return answer("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: " + challenge() +
                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

@@ -21,6 +21,7 @@ public:
     enum class Scheme {
         Basic,  // the name and password in ISO 8859-1, as the program's transport sends them
         Digest, // MD5, "qop=auth"
+        Ntlm,   // NTLMv2, its steps on one connection
         Unknown // a way of logging in that no client speaks: nothing is let through
     };
 
@@ -55,6 +56,7 @@ private:
     void readable(QTcpSocket* socket);
     bool loggedIn(const QByteArray& method, const QByteArray& login) const;
     QByteArray challenge() const;
+    static QByteArray ntlmChallenge();
 
     QTcpServer* m_server;
     Scheme m_scheme;
