@@ -324,8 +324,9 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
     ASSERT_EQ(proxy.requests().size(), 2);
     EXPECT_EQ(proxy.requests()[0].header("Proxy-Authorization"), "Basic " + QByteArray("me:old").toBase64());
     EXPECT_EQ(proxy.requests()[1].header("Proxy-Authorization"), "Basic " + QByteArray("me:new").toBase64());
-    // Another proxy altogether.
+    // Another proxy altogether: the first is asked for nothing more.
     useProxy("127.0.0.1", QString::number(second.port()));
+    const qsizetype firstAsked = proxy.requests().size();
     chooseRow(dialog, 2);
     waitForPage(dialog);
     EXPECT_EQ(pageText(dialog), "second three");
@@ -341,6 +342,7 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
     waitForPage(dialog);
     EXPECT_TRUE(pageText(dialog).endsWith("two")) << pageText(dialog).toStdString();
     EXPECT_TRUE(dialog.WebBrowser1->CanGoForward());
+    EXPECT_EQ(proxy.requests().size(), firstAsked);
 }
 
 // A public address no test can listen on, which the tests' machine serves on loopback.

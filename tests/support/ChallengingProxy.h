@@ -12,10 +12,10 @@ class QTcpServer;
 class QTcpSocket;
 
 // An HTTP proxy on 127.0.0.1 that asks every request for a login in one way (Basic, Digest with MD5,
-// or a way no client speaks), checks the answer, and serves what it admits by a handler, as the
-// loopback server's proxy role does: a request in the clear at once, and the one request that comes
-// through a tunnel (CONNECT) it opened. Each connection carries one request, and every answer ends
-// its connection. It logs what it was asked, and whether it let it through.
+// NTLMv2, or a way no client speaks), checks the answer, and serves what it admits by a handler, as
+// the loopback server's proxy role does: a request in the clear at once, and the one request that
+// comes through a tunnel (CONNECT) it opened. Each answer ends its connection, but the steps of an
+// NTLM login, which go on over one. It logs what it was asked, and whether it let it through.
 class ChallengingProxy : public QObject {
 public:
     enum class Scheme {
