@@ -368,8 +368,9 @@ QByteArray askingPage(const QList<QByteArray>& origins, const QByteArray& text) 
 }
 
 // A name with an address elsewhere and one on the member's machine, re-pointed between loads: its
-// page comes from elsewhere, and neither its pictures, fetches and WebSockets to his machine and
-// network nor its own fetch after its name names his machine alone read anything there.
+// page comes from elsewhere, and neither its pictures, fetches and WebSockets to his machine (a public
+// address of its own too) and network nor its own fetch after its name names his machine alone read
+// anything there.
 TEST_F(LinkBrowserDoorTest, ANameWithAnAddressOnTheMembersMachineLeadsItsPageNowhereThere) {
     EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "False"));
     LoopbackHttpServer site;
@@ -379,11 +380,15 @@ TEST_F(LinkBrowserDoorTest, ANameWithAnAddressOnTheMembersMachineLeadsItsPageNow
     machine.Serve(elsewhere, site.port());
     // Were the door to connect to the private address, it would reach the member's server.
     machine.Serve(QHostAddress("10.0.0.1"), listener.port());
+    const QHostAddress machinesOwn("198.51.100.9");
+    machine.AddInterface(machinesOwn);
+    machine.Serve(machinesOwn, listener.port());
     machine.Name("evil.test", {elsewhere, QHostAddress("127.0.0.1")});
     site.setHandler([&](const LoopbackHttpServer::Request& request) {
         if (request.path() == "/page")
-            return LoopbackHttpServer::text(
-                askingPage({"http://127.0.0.1:" + port, "http://10.0.0.1:" + port}, "evil"));
+            return LoopbackHttpServer::text(askingPage(
+                {"http://127.0.0.1:" + port, "http://10.0.0.1:" + port, "http://198.51.100.9:" + port},
+                "evil"));
         return LoopbackHttpServer::text("from elsewhere");
     });
     MiniBrowser dialog(nullptr);
