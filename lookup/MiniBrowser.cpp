@@ -277,6 +277,11 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
                                                     : QStringLiteral("PageLoginRefused")) +
                 paragraph + address;
         break;
+    case BrowserControl::Failure::ProxyLoginUnanswered:
+        cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("ProxyLoginUnanswered")) +
+                paragraph + address;
+        break;
     case BrowserControl::Failure::Certificate:
     case BrowserControl::Failure::NoAnswer:
         // In the program's words, as the other roads tell the same cause.

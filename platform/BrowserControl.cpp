@@ -39,6 +39,12 @@ bool refusedFor(const QString& address, const QUrl& url) {
            refused.port == port;
 }
 
+// The host and port of an address, as the member's own loads are kept.
+QString originKey(const QUrl& url) {
+    const Http::Address address = Http::ParseAddress(url.toString(QUrl::FullyEncoded));
+    return address.valid ? address.host.toLower() + u':' + QString::number(address.port) : QString();
+}
+
 // The view's library, loaded once; null until it is, or when it cannot be.
 BrowserEngine::Create& createView() {
     static BrowserEngine::Create create = nullptr;
@@ -113,9 +119,9 @@ bool BrowserControl::engine() {
         return false;
     BrowserEngine::Hooks hooks;
     hooks.admits = &BrowserControl::Admits;
-    hooks.navigates = [](const QUrl& url) { EngineDoor::Open()->AddPage(url); };
     hooks.started = [this] {
         m_doorSerial = EngineDoor::Open()->NextSerial();
+        m_askPending = false;
         m_busy = true;
         m_loading = true;
     };
@@ -128,7 +134,8 @@ bool BrowserControl::engine() {
         // The address of every page shown, a part of the page ("#...") included.
         m_committed = url;
         m_location = url;
-        EngineDoor::Open()->SetPages({url});
+        m_reload = url.toString(QUrl::FullyEncoded);
+        EngineDoor::Open()->Show(url);
         // A page shown after a refusal (a link of the page followed, the page's own move) is what
         // the browser holds now: the refusal before it is over.
         m_addressRefused = false;
@@ -145,10 +152,14 @@ bool BrowserControl::engine() {
             m_committed = m_view->Url();
             uncover();
         }
-        EngineDoor::Open()->SetPages({m_committed});
+        // The end of a load before the one just asked for says nothing of the page that leads.
+        if (!m_askPending)
+            EngineDoor::Open()->Show(m_committed);
         // A load stopped, or one that gave a download a page asked for, leaves the page shown.
-        if (!covered() && !m_committed.isEmpty())
+        if (!covered() && !m_committed.isEmpty()) {
             m_location = m_committed;
+            m_reload = m_committed.toString(QUrl::FullyEncoded);
+        }
         complete();
     };
     hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
@@ -174,6 +185,9 @@ bool BrowserControl::engine() {
                 case EngineDoor::Refusal::ProxyLogin:
                     failure = Failure::LoginRefused;
                     code = 407;
+                    break;
+                case EngineDoor::Refusal::ProxyScheme:
+                    failure = Failure::ProxyLoginUnanswered;
                     break;
                 case EngineDoor::Refusal::Unreached:
                     code = refused->error;
@@ -258,6 +272,11 @@ bool BrowserControl::proxyReady() {
     const std::optional<QNetworkProxy> proxy =
         m_proxySource ? m_proxySource() : std::optional<QNetworkProxy>(QNetworkProxy::NoProxy);
     m_proxyRefused = !proxy;
+    // The door takes the proxy whole (address, name and password) for every request from now on, or
+    // sends nothing anywhere; the engine and its history stay. Without a door the engine is not
+    // started at all (Available).
+    if (EngineDoor* door = EngineDoor::Open())
+        door->SetRoute(proxy);
     if (!proxy)
         return false;
     // The engine takes the flags that lead it to the door only while Qt reads the system's proxy
@@ -265,20 +284,30 @@ bool BrowserControl::proxyReady() {
     // past the door. (Every other road of the program names its proxy itself.)
     if (!QNetworkProxyFactory::usesSystemConfiguration())
         QNetworkProxyFactory::setUseSystemConfiguration(true);
-    // The door takes the proxy whole (address, name and password) for the next request; the engine
-    // and its history stay. Without a door the engine is not started at all (Available).
-    if (EngineDoor* door = EngineDoor::Open())
-        door->SetRoute(*proxy);
     return true;
 }
 
+void BrowserControl::ProxyChanged(const std::optional<QNetworkProxy>& proxy) {
+    // Before the engine runs nothing goes through the door, and its first load takes the proxy.
+    if (createView())
+        if (EngineDoor* door = EngineDoor::Open())
+            door->SetRoute(proxy);
+}
+
 void BrowserControl::Navigate(const QString& url) {
+    load(url, true);
+}
+
+void BrowserControl::load(const QString& url, bool chosen) {
     m_addressRefused = false;
     m_refusedAddress.clear();
+    m_reload = url;
     // Read as the desktop's browser reads the same text, so that both open the same page.
     const QUrl target = Http::WebAddress(url);
     if (target.isEmpty())
         return refuse(url);
+    if (chosen)
+        m_ownOrigins.insert(originKey(target));
     m_location = target;
     if (!proxyReady() || !engine()) {
         QTimer::singleShot(0, this, &BrowserControl::complete);
@@ -290,11 +319,12 @@ void BrowserControl::Navigate(const QString& url) {
 }
 
 void BrowserControl::ask(const QUrl& target) {
-    // The page shown stays in play until the one asked for is shown; the member's own choice is
-    // carried whatever page he leaves.
     EngineDoor* door = EngineDoor::Open();
     m_doorSerial = door->NextSerial();
-    door->SetPages({m_committed, target}, target);
+    m_askPending = true;
+    // What he chose himself may reach his own machine or network at its host and port, and so may a
+    // step back to it; a step to where a page led may not.
+    door->Ask(target, m_ownOrigins.contains(originKey(target)));
 }
 
 void BrowserControl::refuse(const QString& address) {
@@ -330,6 +360,7 @@ void BrowserControl::GoBack() {
         m_refusedAddress.clear();
         uncover();
         m_location = m_committed;
+        m_reload = m_committed.toString(QUrl::FullyEncoded);
         m_busy = true;
         QTimer::singleShot(0, this, &BrowserControl::complete);
         return;
@@ -347,7 +378,7 @@ void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
     // A proxy that cannot be reached is told by the load.
     if (!proxyReady())
-        return Navigate(to.toString(QUrl::FullyEncoded));
+        return load(to.toString(QUrl::FullyEncoded), false);
     m_addressRefused = false;
     m_busy = true;
     ask(to);
@@ -360,13 +391,13 @@ void BrowserControl::walk(bool back) {
 }
 
 void BrowserControl::Refresh() {
-    if (m_location.isEmpty())
+    if (m_reload.isEmpty())
         return;
-    // The page shown, or the one that did not load (a refused address is refused again); a page
-    // whose proxy changed since is loaded anew. An address held goes on encoded as it is held: its
-    // decoded text would read otherwise ("?q=Haus%20" as "?q=Haus ", whose blank is trimmed).
-    if (!m_view || !proxyReady() || covered() || m_committed != m_location)
-        return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString(QUrl::FullyEncoded));
+    // The page shown, or the load the member asked for that showed none (one the parse refuses is
+    // refused again); never an address a page went to that did not load, which he did not ask for.
+    // A page whose proxy changed since is loaded anew.
+    if (!m_view || !proxyReady() || covered() || m_committed.toString(QUrl::FullyEncoded) != m_reload)
+        return load(m_reload, false);
     m_busy = true;
     ask(m_committed);
     m_view->Reload();

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QNetworkProxy>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -26,9 +27,11 @@ class QStackedLayout;
 // workers; one refused is never sent, never enters the history and is never loaded again by
 // Refresh, Back or Forward. Everything the engine sends passes the program's door (EngineDoor),
 // which reads it by the same parse and hands it on to the member's proxy, read right before each
-// load; nothing leaves past it (no UDP of WebRTC), and no page from elsewhere reaches the member's
-// own machine or network. What did not load is told in the view, by its cause and address, over
-// the page shown before it, to which Back returns.
+// load and taken at once when the setting changes (ProxyChanged); nothing leaves past it (no UDP of
+// WebRTC), and no page from elsewhere reaches the member's own machine or network: only what he
+// chose himself does (a row, an address typed, and Back, Forward or Refresh to such a page). What
+// did not load is told in the view, by its cause and address, over the page shown before it, to
+// which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
@@ -49,6 +52,9 @@ public:
     // The member's proxy, asked right before every load: no value is a proxy setting that names
     // none that can be reached, and then nothing is loaded (ProxyRefused).
     void SetProxySource(std::function<std::optional<QNetworkProxy>()> source);
+    // The member's proxy setting changed (none: it names none that can be reached): every request of
+    // the engine, a page's own too, takes it from now on.
+    static void ProxyChanged(const std::optional<QNetworkProxy>& proxy);
 
     void Navigate(const QString& url);
     // Back from a page that did not load (told in the view) is the page shown before it.
@@ -107,6 +113,8 @@ signals:
 private:
     bool engine();
     bool proxyReady();
+    // `chosen`: the member chose the address himself (a row, an address typed).
+    void load(const QString& url, bool chosen);
     void refuse(const QString& address);
     // Tells the door the page the member asked for, beside the one shown.
     void ask(const QUrl& target);
@@ -132,4 +140,10 @@ private:
     bool m_busy = false;    // a load was asked or runs
     bool m_loading = false; // the engine loads a document
     quint64 m_doorSerial = 0; // the door's refusals from this on belong to the load that runs
+    bool m_askPending = false; // a load was asked that the engine has not begun yet
+    // What Refresh loads: the address of the page shown, or of the load the member asked for that
+    // showed none, as it was given.
+    QString m_reload;
+    // The hosts and ports ("host:port") of the addresses the member chose himself.
+    QSet<QString> m_ownOrigins;
 };

@@ -27,9 +27,11 @@ enum class Failure {
     NotShown,        // a file the view does not show (a download the member asked); the desktop's browser may
     ProcessEnded,    // the page's process crashed or was ended
     // The program's door refused it (never told by the view): a page from elsewhere asked for the
-    // member's own machine or network, or a secure page for an address in the clear.
+    // member's own machine or network, or a secure page for an address in the clear; or the
+    // member's proxy asked for a login in a way the door cannot give it.
     OwnNetwork,
     LeavesTls,
+    ProxyLoginUnanswered,
 };
 
 struct Hooks {
@@ -37,8 +39,6 @@ struct Hooks {
     // the page (a row, a link, a redirect, a script, a new window); every request of the network
     // passes the program's door besides.
     std::function<bool(const QUrl&)> admits;
-    // A navigation of the page itself (a link, a script, a form, a redirect) is about to begin.
-    std::function<void(const QUrl&)> navigates;
     std::function<void()> started;
     std::function<void(int percent)> progress;
     // The address of the page shown changed, also within the page ("#part").

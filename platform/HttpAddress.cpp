@@ -224,6 +224,22 @@ bool NamesOwnNetwork(const QString& host) {
     return name == QLatin1String("localhost") || name.endsWith(QLatin1String(".localhost"));
 }
 
+QByteArray WireBytes(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() <= 0xFF) {
+            out.append(char(c.unicode()));
+        } else {
+            const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            out.append(text.mid(i, n).toUtf8());
+            i += n - 1;
+        }
+    }
+    return out;
+}
+
 void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
                     std::function<void(const QUrl&)> refused) {
     QObject::connect(reply, &QNetworkReply::redirected, context,

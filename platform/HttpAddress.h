@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -61,12 +62,18 @@ bool MayRedirect(const QUrl& from, const QUrl& to);
 void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
                     std::function<void(const QUrl&)> refused);
 
-// Whether an address lies on the member's own machine or his own network, where a page from
-// elsewhere must reach nothing: loopback, link-local, private and shared ranges, the unspecified
-// address (which reaches this machine), the broadcast, and an IPv6 form of any of them.
+// Whether an address lies on the member's own machine or his own network by its range, where a page
+// from elsewhere must reach nothing: loopback, link-local, private and shared ranges, unique-local,
+// the unspecified address (which reaches this machine), the broadcast, and an IPv6 form of any of
+// them. The addresses of the machine's own interfaces, whatever their range, the program's door
+// adds (EngineDoor).
 bool OnOwnNetwork(const QHostAddress& address);
 // Whether a host as ParseAddress reads it names the member's own machine or network by itself: an
 // address on it, or "localhost" and the names below it, which never leave the machine.
 bool NamesOwnNetwork(const QString& host);
+
+// A text as the transport writes it on the wire (a proxy's name and password too): each character up
+// to U+00FF as its byte; any other, which no such byte carries, as its UTF-8 bytes.
+QByteArray WireBytes(const QString& text);
 
 } // namespace Http

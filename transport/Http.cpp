@@ -31,30 +31,12 @@ namespace {
 // VB's "Path/File access error": a download that cannot be written.
 constexpr int ErrorFileAccess = 75;
 
-// Characters of a text on the wire: each character up to U+00FF is its byte; anything
-// beyond (which no ANSI byte can carry) goes as its UTF-8 bytes.
-QByteArray toWire(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() <= 0xFF) {
-            out.append(char(c.unicode()));
-        } else {
-            const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            out.append(text.mid(i, n).toUtf8());
-            i += n - 1;
-        }
-    }
-    return out;
-}
-
 // A request target holds no blank, control character or non-ASCII character: each is
 // escaped, so that nothing taken from a URL can end the request line or add a header.
 QString escapeTarget(const QString& target) {
     QString out;
     out.reserve(target.size());
-    for (const char byte : toWire(target)) {
+    for (const char byte : WireBytes(target)) {
         const auto b = uchar(byte);
         if (b <= 0x20 || b >= 0x7F)
             out += QStringLiteral("%%1").arg(b, 2, 16, QChar('0')).toUpper();
@@ -417,7 +399,7 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
                      EncodeBase64(request.ProxyUserName + ':' + request.ProxyPassword);
     if (request.IsPost) {
         lines << "Content-Type: application/x-www-form-urlencoded";
-        lines << "Content-Length: " + QString::number(toWire(request.Body).size());
+        lines << "Content-Length: " + QString::number(WireBytes(request.Body).size());
     }
     request.RequestText = lines.join("\r\n") + "\r\n\r\n";
     if (request.IsPost)
@@ -439,11 +421,11 @@ std::optional<QNetworkProxy> BrowserProxy(const ConnectionRequest& request) {
 }
 
 QByteArray RequestBytes(const ConnectionRequest& request) {
-    return toWire(request.RequestText);
+    return WireBytes(request.RequestText);
 }
 
 QString EncodeBase64(const QString& text) {
-    return QString::fromLatin1(Base64Coding::Base64Encode(toWire(text)));
+    return QString::fromLatin1(Base64Coding::Base64Encode(WireBytes(text)));
 }
 
 Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {

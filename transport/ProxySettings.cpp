@@ -5,6 +5,8 @@
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/BrowserControl.h"
+#include "transport/Internet.h"
 #include "transport/TrevaMainInterface.h"
 
 #include <QCheckBox>
@@ -117,6 +119,8 @@ void ProxySettings::CommandButton_OK_Click() {
     // The settings are the dialog's only output: what they refused stays on the screen.
     if (!SettingsWrites::Note(saved))
         return;
+    // The link browser's pages, which go on running, take the new proxy at once.
+    BrowserControl::ProxyChanged(Internet::MemberProxy());
     accept();
 }
 

@@ -401,10 +401,8 @@ private:
                 return filledByPage(url) || forTheDoor(url);
             Q_UNUSED(redirect);
             const Refusal refusal = admitsPage(url);
-            if (!refusal.refused) {
-                m_hooks.navigates(url);
+            if (!refusal.refused)
                 return true;
-            }
             // Refused before it began: told at once. The engine may yet begin a load for it and end
             // it, which then ends it; one it did not begin ends here.
             m_refusalTold = true;

@@ -3,15 +3,23 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/BrowserControl.h"
+#include "tests/lookup/DoorMachine.h"
 #include "tests/lookup/LinkBrowserDriver.h"
+#include "tests/support/ChallengingProxy.h"
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/OpenFiles.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/Http.h"
+#include "transport/ProxySettings.h"
 
 #include <QByteArray>
+#include <QCheckBox>
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +28,8 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -314,8 +324,9 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
     ASSERT_EQ(proxy.requests().size(), 2);
     EXPECT_EQ(proxy.requests()[0].header("Proxy-Authorization"), "Basic " + QByteArray("me:old").toBase64());
     EXPECT_EQ(proxy.requests()[1].header("Proxy-Authorization"), "Basic " + QByteArray("me:new").toBase64());
-    // Another proxy altogether.
+    // Another proxy altogether: the first is asked for nothing more.
     useProxy("127.0.0.1", QString::number(second.port()));
+    const qsizetype firstAsked = proxy.requests().size();
     chooseRow(dialog, 2);
     waitForPage(dialog);
     EXPECT_EQ(pageText(dialog), "second three");
@@ -331,6 +342,328 @@ TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) 
     waitForPage(dialog);
     EXPECT_TRUE(pageText(dialog).endsWith("two")) << pageText(dialog).toStdString();
     EXPECT_TRUE(dialog.WebBrowser1->CanGoForward());
+    EXPECT_EQ(proxy.requests().size(), firstAsked);
+}
+
+// A public address no test can listen on, which the tests' machine serves on loopback.
+const QHostAddress elsewhere("198.51.100.8");
+
+// What a page from elsewhere asks of the member's machine and network at `origins` ("http://host:port"):
+// a picture, a fetch that posts and a WebSocket each; its title is "done" once each has ended.
+QByteArray askingPage(const QList<QByteArray>& origins, const QByteArray& text) {
+    QByteArray page = "<body>" + text +
+                      "<script>var left = 0; function one() { if (--left == 0) document.title = 'done'; }";
+    for (const QByteArray& origin : origins) {
+        page += "left += 3;"
+                "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                origin +
+                "/picture';"
+                "fetch('" +
+                origin +
+                "/post', {method: 'POST', body: 'secret', mode: 'no-cors'}).then(one, one);"
+                "var s = new WebSocket('ws" +
+                origin.mid(4) + "/socket'); s.onopen = s.onerror = one;";
+    }
+    return page + "</script></body>";
+}
+
+// A name with an address elsewhere and one on the member's machine, re-pointed between loads: its
+// page comes from elsewhere, and neither its pictures, fetches and WebSockets to his machine (a public
+// address of its own too) and network nor its own fetch after its name names his machine alone read
+// anything there.
+TEST_F(LinkBrowserDoorTest, ANameWithAnAddressOnTheMembersMachineLeadsItsPageNowhereThere) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "False"));
+    LoopbackHttpServer site;
+    ASSERT_TRUE(site.listen());
+    const QByteArray port = QByteArray::number(listener.port());
+    DoorMachine machine;
+    machine.Serve(elsewhere, site.port());
+    // Were the door to connect to the private address, it would reach the member's server.
+    machine.Serve(QHostAddress("10.0.0.1"), listener.port());
+    const QHostAddress machinesOwn("198.51.100.9");
+    machine.AddInterface(machinesOwn);
+    machine.Serve(machinesOwn, listener.port());
+    machine.Name("evil.test", {elsewhere, QHostAddress("127.0.0.1")});
+    site.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/page")
+            return LoopbackHttpServer::text(askingPage(
+                {"http://127.0.0.1:" + port, "http://10.0.0.1:" + port, "http://198.51.100.9:" + port},
+                "evil"));
+        return LoopbackHttpServer::text("from elsewhere");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://evil.test:" + port + "/page"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "evil");
+    EXPECT_TRUE(titled(dialog, "done", 10000))
+        << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+    // Its own name now names the member's machine alone: the page's fetch of it reads nothing.
+    machine.Name("evil.test", {QHostAddress("127.0.0.1")});
+    runInPage(dialog, "document.title = 'asking'; fetch('/secret').then(function(r) { return r.text(); })"
+                      ".then(function(t) { document.title = 'read ' + t; }, function() { document.title = "
+                      "'refused'; }); 0");
+    EXPECT_TRUE(titled(dialog, "refused", 10000))
+        << runInPage(dialog, "document.title").toString().toStdString();
+    expectNothingReached();
+    QStringList fromSite;
+    for (const LoopbackHttpServer::Request& request : site.requests())
+        fromSite << request.path();
+    EXPECT_EQ(fromSite, QStringList({"/page"}));
+}
+
+// A name that only the member's proxy's machine would resolve to his own machine: the door resolves
+// it itself, and the page reaches nothing there.
+TEST_F(LinkBrowserDoorTest, ANameOfTheMembersMachineReachesNothingThroughHisProxy) {
+    DoorMachine machine;
+    machine.Name("vm", {QHostAddress("127.0.0.1")});
+    const QByteArray page = askingPage({"http://vm:" + QByteArray::number(listener.port())}, "remote");
+    proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(page); });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/page"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "remote");
+    EXPECT_TRUE(titled(dialog, "done", 10000))
+        << runInPage(dialog, "document.title + ' ' + left").toString().toStdString();
+    EXPECT_TRUE(machine.Asked().contains("vm"));
+    expectNothingReached();
+}
+
+// A page that moves itself to the member's machine is refused; Refresh then loads the page that was
+// shown, and neither Refresh nor Forward ever sends the refused address.
+TEST_F(LinkBrowserDoorTest, RefreshAndForwardAfterARefusedMoveSendNothingThere) {
+    const QByteArray planted = "http://" + own() + "/planted";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/first")
+            return LoopbackHttpServer::text("<body>first</body>");
+        return LoopbackHttpServer::text("<body>mover<script>setTimeout(function() { location = '" + planted +
+                                        "'; }, 100);</script></body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/first", "http://remote.example/mover"});
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    const QString refused = Http::StatusText("ErrOwnNetwork").replace(u'\r', u'\n') + "\n\n" + planted;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == refused; }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
+    const auto movers = [&] {
+        return std::count_if(proxy.requests().begin(), proxy.requests().end(),
+                             [](const LoopbackHttpServer::Request& r) { return r.path() == "/mover"; });
+    };
+    ASSERT_EQ(movers(), 1);
+    QSignalSpy told(dialog.WebBrowser1, &BrowserControl::NavigateError);
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    // The page shown before the refusal comes again, and moves again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.count() > 0; }, 10000));
+    EXPECT_EQ(movers(), 2);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), refused);
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://remote.example/mover");
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "first");
+    for (int step = 0; step < 3 && dialog.WebBrowser1->CanGoForward(); ++step) {
+        QTest::mouseClick(dialog.CommandButton_Forward, Qt::LeftButton);
+        waitForPage(dialog);
+        EXPECT_NE(dialog.WebBrowser1->LocationURL().toString(), QString::fromLatin1(planted));
+    }
+    expectNothingReached();
+}
+
+// The member's own page on his machine, chosen after a page from elsewhere, which redirects within
+// its host, is shown, and so are its pictures; a page from elsewhere chosen next reaches it no more.
+TEST_F(LinkBrowserDoorTest, HisOwnPageThatRedirectsWithinItsHostIsShownAfterAPageFromElsewhere) {
+    LoopbackHttpServer mine;
+    ASSERT_TRUE(mine.listen());
+    mine.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/start")
+            return LoopbackHttpServer::redirect(302, "/index.html");
+        if (request.path() == "/index.html")
+            return LoopbackHttpServer::text("<body>index<img src=\"/picture.png\"></body>");
+        return LoopbackHttpServer::text("picture", "image/png");
+    });
+    const QByteArray later = askingPage({mine.origin().toLatin1()}, "remote");
+    proxy.setHandler([&](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text(later); });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        entries({"http://remote.example/page", mine.origin() + "/start", "http://remote.example/later"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "remote");
+    ASSERT_TRUE(titled(dialog, "done"));
+    const qsizetype before = mine.requests().size();
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_EQ(pageText(dialog), "index");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), mine.origin() + "/index.html");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(
+                mine.requests().begin(), mine.requests().end(),
+                [](const LoopbackHttpServer::Request& r) { return r.path() == "/picture.png"; });
+        },
+        5000));
+    chooseRow(dialog, 2);
+    waitForPage(dialog);
+    ASSERT_TRUE(titled(dialog, "done"));
+    QStringList paths;
+    for (qsizetype i = before; i < mine.requests().size(); ++i)
+        paths << mine.requests()[i].path();
+    EXPECT_EQ(paths, QStringList({"/start", "/index.html", "/picture.png"}));
+}
+
+// A server that keeps its connection open after an answer, and says so: row after row is shown
+// within seconds, each through a connection of its own.
+TEST_F(LinkBrowserDoorTest, AServerThatKeepsItsConnectionsOpenLetsRowAfterRowLoad) {
+    proxy.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response kept =
+            LoopbackHttpServer::text("<body>" + request.path().toLatin1().mid(1) + "</body>");
+        kept.header("Connection", "keep-alive").header("Keep-Alive", "timeout=60");
+        kept.keepOpen = true;
+        return kept;
+    });
+    QStringList addresses;
+    for (int row = 0; row < 10; ++row)
+        addresses << "http://remote.example/row" + QString::number(row);
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries(addresses);
+    openAtTheFirstRow(dialog);
+    for (int row = 0; row < 10; ++row) {
+        SCOPED_TRACE(row);
+        if (row > 0) {
+            chooseRow(dialog, row);
+            waitForPage(dialog);
+        }
+        EXPECT_EQ(pageText(dialog), "row" + QString::number(row));
+    }
+}
+
+// Thousands of connections to the door that say nothing (another user of the machine) keep no row
+// from loading, and the program can still open its files.
+TEST_F(LinkBrowserDoorTest, ThousandsOfIdleConnectionsKeepNoRowFromLoading) {
+    proxy.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.path().toLatin1().mid(1) + "</body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/before", "http://remote.example/after"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "before");
+    // Nobody is closed for keeping his head back meanwhile: only the number the door keeps counts.
+    DoorMachine machine(600000);
+    constexpr int idle = 2000;
+    const OpenFileLimit limit(OpenFiles() + idle + 400);
+    ASSERT_TRUE(limit.Set());
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    const auto closedByTheDoor = [&] {
+        return int(std::count_if(clients.begin(), clients.end(), [](const std::unique_ptr<QTcpSocket>& c) {
+            return c->state() == QAbstractSocket::UnconnectedState;
+        }));
+    };
+    // In bursts as the system's queue of connections takes them.
+    while (clients.size() < idle) {
+        for (int i = 0; i < 50; ++i) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            clients.back()->connectToHost(QHostAddress::LocalHost, EngineDoor::Open()->Port());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closedByTheDoor() >= int(clients.size()) - 64; }, 10000))
+            << closedByTheDoor() << " of " << clients.size();
+    }
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "after");
+    QFile file(QDir(programDir()).filePath("opened"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+}
+
+// A proxy changed in the settings is used from that moment for every request, a link the member
+// follows in the page shown too: another proxy, and no proxy at all.
+TEST_F(LinkBrowserDoorTest, AProxyChangedInTheSettingsTakesTheNextLinkAtOnce) {
+    LoopbackHttpServer second;
+    ASSERT_TRUE(second.listen());
+    LoopbackHttpServer site;
+    ASSERT_TRUE(site.listen());
+    DoorMachine machine;
+    machine.Name("remote.example", {elsewhere});
+    machine.Serve(elsewhere, site.port());
+    const auto serve = [](const char* who) {
+        return [who](const LoopbackHttpServer::Request& request) {
+            if (request.path() == "/page")
+                return LoopbackHttpServer::text(halves("/link", "/link"));
+            return LoopbackHttpServer::text("<body>" + QByteArray(who) + "</body>");
+        };
+    };
+    proxy.setHandler(serve("first"));
+    second.setHandler(serve("second"));
+    site.setHandler(serve("straight"));
+    const struct {
+        const char* name;
+        bool useProxy;
+        quint16 port;
+        const char* shown;
+    } changes[] = {{"another proxy", true, second.port(), "second"}, {"no proxy", false, 0, "straight"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        useProxy("127.0.0.1", QString::number(proxy.port()));
+        MiniBrowser dialog(nullptr);
+        dialog.EnginesNode = entries({"http://remote.example/page"});
+        openAtTheFirstRow(dialog);
+        ProxySettings settings(nullptr);
+        settings.show();
+        if (settings.CheckBox_UseProxy->isChecked() != change.useProxy) {
+            settings.CheckBox_UseProxy->setFocus();
+            QTest::keyClick(settings.CheckBox_UseProxy, Qt::Key_Space);
+        }
+        ASSERT_EQ(settings.CheckBox_UseProxy->isChecked(), change.useProxy);
+        if (change.useProxy) {
+            settings.TextBox_ProxyPort->selectAll();
+            QTest::keyClicks(settings.TextBox_ProxyPort, QString::number(change.port));
+        }
+        QTest::mouseClick(settings.CommandButton_OK, Qt::LeftButton);
+        clickPage(dialog, 0.5);
+        waitForPage(dialog);
+        EXPECT_EQ(pageText(dialog), change.shown);
+    }
+    EXPECT_EQ(std::count_if(proxy.requests().begin(), proxy.requests().end(),
+                            [](const LoopbackHttpServer::Request& r) { return r.path() == "/link"; }),
+              0);
+}
+
+// A proxy that asks for Digest lets the pages through; one that asks for a login no one can give is
+// told by that cause.
+TEST_F(LinkBrowserDoorTest, AProxyThatAsksForDigestLetsThePagesThrough) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "me"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "secret"));
+    ChallengingProxy digest(ChallengingProxy::Scheme::Digest, "me", "secret");
+    ChallengingProxy unknown(ChallengingProxy::Scheme::Unknown, "me", "secret");
+    for (ChallengingProxy* challenging : {&digest, &unknown}) {
+        ASSERT_TRUE(challenging->listen());
+        challenging->setHandler([](const LoopbackHttpServer::Request& request) {
+            return LoopbackHttpServer::text("<body>" + request.path().toLatin1().mid(1) + "</body>");
+        });
+    }
+    useProxy("127.0.0.1", QString::number(digest.port()));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/one", "http://remote.example/two"});
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), "one");
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "two");
+    EXPECT_FALSE(digest.admitted().isEmpty());
+    useProxy("127.0.0.1", QString::number(unknown.port()));
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser refused(nullptr);
+        refused.EnginesNode = entries({"http://remote.example/three"});
+        openAtTheFirstRow(refused);
+        EXPECT_EQ(refused.WebBrowser1->Message(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "ProxyLoginUnanswered") +
+                      "\n\nhttp://remote.example/three");
+        Grab(&refused, "link-browser-proxy-login-unanswered");
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    EXPECT_TRUE(unknown.admitted().isEmpty());
 }
 
 } // namespace

@@ -338,9 +338,11 @@ TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
                                           "\"><input name=q value=secret></form>"
                                           "<script>document.forms[0].submit();</script></body>"));
     server.route("/plain", LoopbackHttpServer::text("<body>plain</body>"));
+    server.route("/start", LoopbackHttpServer::redirect(302, "/index.html"));
+    server.route("/index.html", LoopbackHttpServer::text("<body>index</body>"));
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = entries({secure.origin() + "/page", secure.origin() + "/down",
-                                  secure.origin() + "/along", secure.origin() + "/form"});
+                                  secure.origin() + "/along", secure.origin() + "/form", url("/start")});
     openAtTheFirstRow(dialog);
     // The authority is trusted: what follows is no certificate's refusal.
     EXPECT_EQ(pageText(dialog), "secure");
@@ -356,6 +358,12 @@ TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
     EXPECT_EQ(pageText(dialog), "secure");
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), secure.origin() + "/page");
     EXPECT_TRUE(server.requests().isEmpty());
+    // The member's own choice in the clear after a secure page leads itself, its redirect within its
+    // host too.
+    choose(dialog, 4);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_EQ(pageText(dialog), "index");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/index.html"));
 }
 
 // A navigation the page cannot take is told as refused, in the program's words, whatever its road:
