@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,46 @@ ElementSpan findElement(const QString& page, const QString& tag) {
     const qsizetype closeEnd = page.indexOf(u'>', close);
     span.outerEnd = closeEnd < 0 ? page.size() : closeEnd + 1;
     return span;
+}
+
+// The body of a request that leaves at most once: it can be read once only. The network access
+// sends a request again only with its body read anew from the start; from this one it cannot, and
+// it ends the request with ContentReSendError instead.
+class ReadOnce : public QIODevice {
+public:
+    explicit ReadOnce(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_at + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_at);
+        std::copy_n(m_bytes.constData() + m_at, count, data);
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+
+// The navigation ended before its request could reach the server: no connection to it was made,
+// or the proxy would not make one.
+bool neverLeft(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QPointer<QNetworkAccessManager>& sharedNetwork() {
@@ -135,6 +178,7 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
     // Fetched from where the one reading of the address says, as the transport's socket would
     // fetch it: nothing when it names no host and port that may be reached.
     const QUrl target = Http::RequestUrl(Http::ParseAddress(url));
+    m_redirectsFollowed = 0;
     if (target.isEmpty())
         return refuse(url);
     load(target, postData, headers);
@@ -148,6 +192,10 @@ void WebBrowser::refuse(const QString& url) {
 
 void WebBrowser::SetProxy(const std::optional<QNetworkProxy>& proxy) {
     m_proxy = proxy;
+}
+
+void WebBrowser::SetAtMostOnce(bool once) {
+    m_atMostOnce = once;
 }
 
 void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch) {
@@ -201,7 +249,27 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     // says; they all read the same member's setting.
     if (network->proxy() != *m_proxy)
         network->setProxy(*m_proxy);
-    m_reply = postData.isEmpty() ? network->get(request) : network->post(request, postData);
+    m_postData = postData;
+    m_headers = headers;
+    if (m_atMostOnce) {
+        request.setRawHeader("Connection", "close");
+        // The network access would send a redirect's next request as one it may send again: the
+        // navigation follows it itself (followOnce).
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // Unbuffered, the body is read from the one device that can be read once: a GET has an
+        // empty one, which only its length tells.
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, postData.size());
+        auto* body = new ReadOnce(postData);
+        m_reply = network->sendCustomRequest(request, postData.isEmpty() ? "GET" : "POST", body);
+        body->setParent(m_reply.data());
+        // The network access tells that a request went out only where it has a body to write: one
+        // that may not go again counts as sent from here, until a refusal before any connection
+        // says that it never left (onFinished).
+        m_requestSent = true;
+    } else {
+        m_reply = postData.isEmpty() ? network->get(request) : network->post(request, postData);
+    }
     connect(m_reply.data(), &QNetworkReply::downloadProgress, this, &WebBrowser::ProgressChange);
     // The page stays in memory until it is taken: one that is announced or arrives
     // larger than the limit is given up at once.
@@ -270,11 +338,16 @@ void WebBrowser::onFinished() {
     reply->deleteLater();
 
     m_location = reply->url();
+    if (m_atMostOnce && followOnce(reply))
+        return;
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
     // A refusal for safety is told by its cause: trying again would not mend it.
     if (reply->error() == QNetworkReply::SslHandshakeFailedError)
         m_secureRefusal = Winsock::HandshakeErrorNumber(m_sslErrors);
+    // After a redirect, the request had reached the server that answered with it.
+    if (m_atMostOnce && m_redirectsFollowed == 0 && neverLeft(reply->error()))
+        m_requestSent = false;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Nothing of a refused navigation is kept, not even the page of the redirect refused.
     const bool answered =
@@ -297,6 +370,24 @@ void WebBrowser::onFinished() {
                         error == QNetworkReply::ProtocolFailure;
     }
     emit DocumentComplete(m_location);
+}
+
+bool WebBrowser::followOnce(QNetworkReply* reply) {
+    const QUrl named = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (named.isEmpty() || ++m_redirectsFollowed > reply->request().maximumRedirectsAllowed())
+        return false;
+    // Each redirect is read as the address was; nothing of a refused one is fetched.
+    const QUrl target = m_location.resolved(named);
+    if (!Http::MayRedirect(m_location, target)) {
+        m_refusedRedirect = target;
+        return false;
+    }
+    // A 307 or 308 keeps the method and the body; any other is followed with a GET, as the network
+    // access follows it.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool keepsBody = status == 307 || status == 308;
+    load(target, keepsBody ? m_postData : QByteArray(), m_headers);
+    return true;
 }
 
 int WebBrowser::SecureRefusal() const {

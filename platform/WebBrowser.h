@@ -65,6 +65,15 @@ public:
     // value: the member asked for a proxy that names no host and port that can be reached, and no
     // navigation sends anything (ProxyRefused tells). Until set, navigations go straight.
     void SetProxy(const std::optional<QNetworkProxy>& proxy);
+    // Whether every later navigation leaves at most once: one whose request changes something at
+    // the server must not arrive there twice. The network access sends a request again by itself
+    // when its connection closes before the answer's head came (a kept connection the server had
+    // closed, a server or gateway that dropped it); such a navigation ends instead, its request sent
+    // and without a document. Its request counts as sent from the start, unless it was refused
+    // before it could reach the server. It asks the server to close its connection after it, as
+    // the socket road asks of every request, so that no later one finds that connection closed
+    // under it.
+    void SetAtMostOnce(bool once);
 
     // Starts loading url, from where Http::ParseAddress reads it to lead (nothing is loaded
     // from an address it refuses), and returns at once. Post data turns the request into a
@@ -131,6 +140,9 @@ private:
     void load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch = true);
     void refuse(const QString& url);
     void onFinished();
+    // Follows the redirect `reply` names, as a navigation that leaves at most once: false where it
+    // names none that may be followed.
+    bool followOnce(QNetworkReply* reply);
 
     QPointer<QNetworkReply> m_reply;
     QUrl m_location;
@@ -150,4 +162,9 @@ private:
     QString m_refusedAddress;
     bool m_proxyRefused = false;
     std::optional<QNetworkProxy> m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    bool m_atMostOnce = false;
+    // What the running navigation sends, for a redirect it follows itself, and how many it followed.
+    QByteArray m_postData;
+    QString m_headers;
+    int m_redirectsFollowed = 0;
 };

@@ -382,6 +382,9 @@ bool PrepareMorvConnection(ServiceWindow& window, const QDomDocument& request, c
     record.URL = baseURL + "?" + record.PostData;
     record.BaseURL = baseURL;
     record.IsPost = false;
+    // The transport never sends a request to the service again by itself: one whose reply did not
+    // come whole may still be carried out there, and the round trip tells it so.
+    record.AtMostOnce = true;
     record.AcceptGzip = httpCompress;
     Internet::TakeProxySettings(record);
     return true;

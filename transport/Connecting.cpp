@@ -198,6 +198,7 @@ void Connecting::Connect() {
                 // Through the member's proxy, as the socket goes; the browser itself goes only
                 // where the one reading of the address says, and past no proxy the record names.
                 r.Browser->SetProxy(Http::BrowserProxy(r));
+                r.Browser->SetAtMostOnce(r.AtMostOnce);
                 SetBar(i, 2);
             } else {
                 r.Finished = true;

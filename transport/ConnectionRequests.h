@@ -86,6 +86,10 @@ struct ConnectionRequest {
     bool IsPost = false;
     bool AcceptGzip = false;
     bool KeepAlive = false; // not used: every request asks the server to close
+    // The request may change something at the server: it leaves at most once, on every road. The
+    // socket writes every request once; the browser's network access would send it again by itself
+    // where its connection closed before an answer came.
+    bool AtMostOnce = false;
     // The body is to be saved as a file in "Downloads" (service "file" mode, program update).
     bool SaveToFile = false;
     QString UserName; // HTTP Basic credentials of the site

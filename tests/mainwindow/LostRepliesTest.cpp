@@ -43,10 +43,12 @@ class LostReplies : public MemberWindowTest {};
 // Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504),
 // came packed without a length and was cut halfway, came packed to unpack past the bound of what a
 // body unpacks to, or was ended by the time-out after it left, over the socket and over the
-// "Internet Explorer" option (whose wait for its page is its own, not the time-out): one box, the
-// lost-reply box of its kind in the member's language (his German too, "XML error:" nowhere
-// English), nothing of the packed bytes shown as the service's words, and nothing of what the
-// request was to do taken for done.
+// "Internet Explorer" option (whose wait for its page is its own, not the time-out), and one whose
+// connection the service closed right as it read the request, before or in the head of its reply,
+// over that option (whose network access would send it again by itself): it arrives once, and one
+// box, the lost-reply box of its kind in the member's language (his German too, "XML error:"
+// nowhere English), nothing of the packed bytes shown as the service's words, and nothing of what
+// the request was to do taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     enum Cut {
@@ -58,7 +60,9 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         PackedCut,
         PackedPastBound,
         ScriptFailed,
-        OriginTimedOut
+        OriginTimedOut,
+        ClosedAsRead,
+        HeadBegun
     };
     const struct {
         const char* what;
@@ -75,7 +79,9 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 {"a reply cut in its body, through the browser", CutInBody, "True"},
                 {"a packed reply without a length cut halfway, through the browser", PackedCut, "True"},
                 {"a packed reply that unpacks past the bound, through the browser", PackedPastBound, "True"},
-                {"the member's Escape once it left, through the browser", Escape, "True"}};
+                {"the member's Escape once it left, through the browser", Escape, "True"},
+                {"the connection closed as the request was read, through the browser", ClosedAsRead, "True"},
+                {"the connection closed in the reply's head, through the browser", HeadBegun, "True"}};
     Cut cut = CutInBody;
     // The service is asked and takes the request; what comes back to the program is cut.
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
@@ -109,6 +115,12 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             response.body.prepend(QByteArray(PackedBody::MaxUnpackedSize, ' '));
             response.gzip = true;
             break;
+        case ClosedAsRead:
+            response.closeAfterBytes = 0;
+            break;
+        case HeadBegun:
+            response.closeAfterBytes = 12;
+            break;
         }
         return response;
     });
@@ -123,10 +135,10 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                  {"Send rebuttal", Rebuttal, "send_rebuttal", "RebuttalMayBeThere"}};
     for (const int language : {0, 1}) {
         for (const auto& c : cuts) {
-            // The browser's own wait for its pages makes each of its runs long: a packed reply
-            // through it is told in German alone, whose words the English ones cannot pass for.
-            if (language == 0 && (c.cut == PackedCut || c.cut == PackedPastBound) &&
-                QString(c.browser) == "True")
+            // The browser's own wait for its pages makes each of its runs long: a packed reply, or a
+            // connection closed before the reply came, through it is told in German alone, whose
+            // words the English ones cannot pass for.
+            if (language == 0 && c.cut != CutInBody && c.cut != Escape && QString(c.browser) == "True")
                 continue;
             for (const auto& r : roads) {
                 SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);

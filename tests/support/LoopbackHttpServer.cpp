@@ -232,7 +232,9 @@ QByteArray LoopbackHttpServer::serialize(const Response& response) {
     case Response::Framing::CloseDelimited:
         break;
     }
-    out += "Connection: close\r\n\r\n";
+    if (!response.keepAlive)
+        out += "Connection: close\r\n";
+    out += "\r\n";
     if (response.framing == Response::Framing::Chunked) {
         const int step = qMax(1, response.chunkSize);
         for (int at = 0; at < body.size(); at += step) {
@@ -277,7 +279,7 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket) {
     Request request;
     if (!parseRequest(it.value(), request))
         return;
-    m_buffers.erase(it); // one request per connection: later bytes are ignored
+    it.value().remove(0, request.raw.size());
     m_requests.append(request);
     answer(socket, request);
 }
@@ -287,6 +289,9 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request) {
     const Response response = route != m_routes.constEnd() ? route.value()
                               : m_handler                  ? m_handler(request)
                                                            : notFound();
+    // One request per connection unless the answer keeps it alive: later bytes are ignored.
+    if (!response.keepAlive)
+        m_buffers.remove(socket);
     if (response.hang)
         return;
     QPointer<QTcpSocket> guarded(socket);
@@ -298,7 +303,7 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request) {
         if (response.closeAfterBytes >= 0)
             bytes.truncate(response.closeAfterBytes);
         guarded->write(bytes);
-        if (!response.keepOpen)
+        if (!response.keepOpen && !response.keepAlive)
             guarded->disconnectFromHost();
     };
     if (response.delayMs > 0)

@@ -17,10 +17,10 @@ class QTcpServer;
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 that tests start and script. Each connection
-// carries one request; the server reads it whole (header block and a Content-Length
-// body), asks the handler for the answer and writes it as scripted: status and
-// headers, a fixed, chunked or close-delimited body, gzip, a delay, a cut-off or
-// plain garbage, then closes the connection. Bytes that cannot begin a request (a
+// carries one request unless its answer keeps it alive; the server reads it whole (header
+// block and a Content-Length body), asks the handler for the answer and writes it as
+// scripted: status and headers, a fixed, chunked or close-delimited body, gzip, a delay, a
+// cut-off or plain garbage, then closes the connection. Bytes that cannot begin a request (a
 // TLS handshake sent to the plain server) get a 400 at once.
 //
 // A role (a web site, the Treva service, a proxy that serves pages for any host) is a
@@ -71,6 +71,8 @@ public:
         bool hang = false;
         // Write the answer (or its cut-off part) and then stall with the connection open.
         bool keepOpen = false;
+        // Answer without "Connection: close" and read the next request on the same connection.
+        bool keepAlive = false;
         // When not empty, written as it is in place of everything above.
         QByteArray raw;
 

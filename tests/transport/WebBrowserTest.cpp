@@ -4,6 +4,7 @@
 
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
 
@@ -264,6 +265,125 @@ TEST_F(WebBrowserTest, KeepsTheBodyBytesAsTheyCame) {
     // Decoded by the declared character set; a script stays the text the server wrote, never run.
     EXPECT_TRUE(browser.BodyInnerHtml().contains(QString::fromUtf8("Café € 5")));
     EXPECT_TRUE(browser.BodyInnerHtml().endsWith("<script>document.write('INJECTED')</script>"));
+}
+
+// A navigation whose request changes something at the server leaves at most once. The network
+// access sends a request again by itself where its connection closes before the answer's head came:
+// a server or gateway that closes it right as it read the request (with nothing or the start of a
+// head written), on a new connection or on one a page before it kept open, and after a redirect.
+// The server reads such a request once, its body whole; the navigation ends without a document, its
+// request sent. Pages before it share the connection they keep.
+TEST_F(WebBrowserTest, ANavigationThatLeavesAtMostOnceIsNeverSentAgain) {
+    const struct {
+        const char* what;
+        const char* path;
+        QByteArray postData;
+        bool afterAPage; // two pages went before it, on a connection the server keeps open
+        int replyBytes;  // of the reply written before the connection closes
+    } cases[] = {
+        {"closed unanswered on a new connection", "/change", {}, false, 0},
+        {"closed with the head of its reply begun", "/change", {}, false, 12},
+        {"closed unanswered on the connection pages kept", "/change", {}, true, 0},
+        {"posted, closed unanswered on the connection pages kept", "/change", "w=house", true, 0},
+        {"redirected, then closed unanswered", "/moved", {}, false, 0},
+        {"posted, redirected keeping its body, then closed unanswered", "/kept", "w=house", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer site;
+        ASSERT_TRUE(site.listen());
+        Response page = LoopbackHttpServer::text("<body>page</body>");
+        page.keepAlive = true;
+        site.route("/page", page);
+        site.route("/moved", LoopbackHttpServer::redirect(302, "/change"));
+        site.route("/kept", LoopbackHttpServer::redirect(307, "/change"));
+        Response dropped = LoopbackHttpServer::text("<body>done</body>");
+        dropped.closeAfterBytes = c.replyBytes;
+        site.route("/change", dropped);
+        WebBrowser browser;
+        if (c.afterAPage) {
+            load(browser, site.origin() + "/page");
+            load(browser, site.origin() + "/page");
+            ASSERT_EQ(text(browser.BodyInnerHtml()), "page");
+            EXPECT_EQ(site.connectionCount(), 1);
+        }
+        browser.SetAtMostOnce(true);
+        load(browser, site.origin() + c.path, c.postData,
+             "Content-Type: application/x-www-form-urlencoded\r\n");
+        QList<LoopbackHttpServer::Request> arrived;
+        for (const LoopbackHttpServer::Request& request : site.requests())
+            if (request.path() == "/change")
+                arrived << request;
+        ASSERT_FALSE(arrived.isEmpty());
+        EXPECT_EQ(arrived.size(), 1);
+        EXPECT_EQ(arrived[0].body, c.postData);
+        EXPECT_EQ(arrived[0].method, c.postData.isEmpty() ? "GET" : "POST");
+        EXPECT_TRUE(browser.RequestSent());
+        EXPECT_FALSE(browser.HasDocument());
+        if (c.afterAPage) {
+            EXPECT_EQ(site.connectionCount(), 1);
+        }
+    }
+}
+
+// A navigation that leaves at most once counts its request as sent while the server holds the
+// answer, as once its connection was lost: only one refused before it could reach the server took
+// nothing there.
+TEST_F(WebBrowserTest, ANavigationThatLeavesAtMostOnceIsSentUnlessRefusedBeforeItLeft) {
+    Response held = LoopbackHttpServer::text("<body>late</body>");
+    held.hang = true;
+    server.route("/held", held);
+    WebBrowser browser;
+    browser.SetAtMostOnce(true);
+    browser.Navigate(url("/held"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 10000));
+    EXPECT_TRUE(browser.Busy());
+    EXPECT_TRUE(browser.RequestSent());
+    browser.Stop();
+    EXPECT_TRUE(browser.RequestSent());
+
+    LoopbackHttpServer untrusted;
+    ASSERT_TRUE(untrusted.listenSecure());
+    const QString refused[] = {QString("http://127.0.0.1:%1/").arg(LoopbackHttpServer::refusedPort()),
+                               untrusted.origin() + "/change"};
+    for (const QString& address : refused) {
+        SCOPED_TRACE(address.toStdString());
+        load(browser, address);
+        EXPECT_FALSE(browser.RequestSent());
+        EXPECT_FALSE(browser.HasDocument());
+    }
+    EXPECT_TRUE(untrusted.requests().isEmpty());
+}
+
+// Whole, the answer to a navigation that leaves at most once is read as any other, after the
+// redirects it follows itself, each read as the address was. It asks the server to close the
+// connection after it, so that no later request finds that connection closed under it.
+TEST_F(WebBrowserTest, ANavigationThatLeavesAtMostOnceReadsItsAnswerAsAnyOther) {
+    server.route("/done", LoopbackHttpServer::text("<body>done</body>"));
+    server.route("/moved", LoopbackHttpServer::redirect(302, "/done"));
+    server.route("/away",
+                 LoopbackHttpServer::redirect(302, ("http://user@" + url("/done").mid(7)).toLatin1()));
+    WebBrowser browser;
+    browser.SetAtMostOnce(true);
+    load(browser, url("/done?xml_request=1"));
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "done");
+    EXPECT_EQ(text(browser.HttpStatus()), "200 OK");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "/done?xml_request=1");
+    EXPECT_EQ(server.requests()[0].header("Connection"), "close");
+
+    load(browser, url("/moved"));
+    EXPECT_EQ(browser.LocationURL(), QUrl(url("/done")));
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "done");
+    EXPECT_TRUE(browser.RefusedRedirect().isEmpty());
+
+    load(browser, url("/away"));
+    EXPECT_FALSE(browser.HasDocument());
+    EXPECT_EQ(browser.RefusedRedirect(), QUrl("http://user@" + url("/done").mid(7)));
+    QStringList paths;
+    for (const LoopbackHttpServer::Request& request : server.requests())
+        paths << request.path();
+    EXPECT_EQ(paths, QStringList({"/done", "/moved", "/done", "/away"}));
 }
 
 } // namespace
