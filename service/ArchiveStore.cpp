@@ -8,11 +8,11 @@
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -359,8 +359,13 @@ void ArchiveStore::SaveGathered() {
     // The window makes the bytes of the documents as they stand, with what their givers keep, and
     // without it where the receiver is written first; the disk is written away from the window, so
     // that typing never waits for it. The documents themselves never leave the window's thread.
-    QElapsedTimer making;
-    making.start();
+    const auto now = [this] {
+        return Clock ? Clock()
+                     : qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+    };
+    const qint64 making = now();
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
         if (MovePending(job.fileName) && planned.contains(job.receiver))
@@ -368,7 +373,7 @@ void ArchiveStore::SaveGathered() {
         WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
         job.document = QDomDocument();
     }
-    m_makingMs = making.elapsed();
+    m_makingMs = now() - making;
     m_writer = QThread::create([this] {
         QSet<QString> saved;
         for (Job& job : m_writing) {

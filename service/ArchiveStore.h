@@ -95,6 +95,9 @@ public:
     // How long after a failed save it is tried again, while its file refuses it: as often as
     // steady work is saved, or less often where making the archives' bytes holds the window long.
     int RetryMs = 2000;
+    // The window's clock in milliseconds, by which the making of a gathered save's bytes is timed
+    // (and with it the retry's wait); a steady clock unless a test gives one it controls.
+    std::function<qint64()> Clock;
     // Called after each archive file written or found unwritable (by the window's thread), not for
     // one that held what it would take; for tests that stop the program between two saves.
     std::function<void(const QString& fileName)> AfterWrite;

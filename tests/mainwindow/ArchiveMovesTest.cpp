@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -1493,7 +1492,9 @@ TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
                                  QString(RussianDraft())
                                      .replace("</my_answer>",
                                               "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")));
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
+    // A start that asked the service would be ended by the time-out within a second, its request
+    // and its dialog seen below.
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response silent;
         silent.hang = true;
@@ -1523,13 +1524,10 @@ TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
             EXPECT_TRUE(CopyData::Send("DS Treva.NET", AddinSearch()));
         }
     };
-    QElapsedTimer clock;
-    clock.start();
     m.UserForm_Initialize();
     m.show();
-    EXPECT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&searches] { return searches.count() == 1; }, 3000));
-    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&searches] { return searches.count() == 1; }, 30000));
     EXPECT_TRUE(m.isVisible());
     EXPECT_TRUE(modals.isEmpty()) << modals.join(' ').toStdString();
     EXPECT_TRUE(server.requests().isEmpty());

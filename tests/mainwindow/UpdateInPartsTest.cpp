@@ -7,7 +7,6 @@
 
 #include "common/Variables.h"
 #include "service/AnswerUpdates.h"
-#include "tests/support/InChild.h"
 
 namespace {
 
@@ -54,10 +53,10 @@ protected:
             service.addQuestion(ServiceQuestion(i));
         }
         WriteArchive("MyQuestions.xml", archive);
-        // Each part's reply of some 45,000 elements is built by the stand-in and read by the program
-        // within the time-out, which the sanitizers' checks stretch several times.
-        EXPECT_TRUE(
-            Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
+        // Each part's reply of some 45,000 elements is built by the stand-in and read by the program,
+        // which on a busy machine under the sanitizers' checks may take many seconds: the
+        // time-out, which no part here waits for, is not to end it first.
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "120"));
         TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(2);
         w.MultiPage_MyHistory->setCurrentIndex(0);

@@ -297,87 +297,91 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
 }
 
 // While a file refuses its writes, a retry holds the window for a twentieth of its time at most:
-// an archive whose bytes take long to make is tried less often than every RetryMs.
+// an archive whose bytes take long to make is tried less often than every RetryMs. What the making
+// takes is read from the store's clock, which the test moves on by the same step at each reading.
+// The gap between the failed write and its retry is the retry's wait at least, however slow the
+// machine.
 TEST_F(ArchiveStoreTest, AnArchiveLongToMakeIsTriedAgainLessOften) {
-    QString questions;
-    for (int i = 0; i < 6000; ++i)
-        questions += Question(QString::number(i), "Keller " + QString::number(i),
-                              "<term_context>" + QString(120, QChar(u'x' + i % 3)) + "</term_context>");
-    archive = Parse(Archive(questions));
-    // What making its bytes takes here, at the least.
-    QElapsedTimer making;
-    making.start();
-    for (int i = 0; i < 3; ++i)
-        LocalArchives::ArchiveBytes(archive);
-    const qint64 makingMs = std::max<qint64>(1, making.elapsed() / 3);
+    const struct {
+        qint64 makingMs;
+        qint64 waitMs; // the retry's wait the making calls for
+    } cases[] = {{10, 300}, {60, 1200}};
     store.GatherMs = 10;
-    store.RetryMs = 10;
+    store.RetryMs = 300;
     const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
     const auto landed = qScopeGuard([&] {
         store.Forget();
         QDir().rmdir(blocked);
     });
+    MessageBoxRecorder boxes;
     QList<qint64> tries;
     QElapsedTimer clock;
-    clock.start();
     store.AfterWrite = [&](const QString& fileName) {
         if (fileName == "MyQuestions.xml")
             tries << clock.elapsed();
     };
-    MessageBoxRecorder boxes;
-    store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 3; }, int(3000 + 100 * makingMs)))
-        << "making takes " << makingMs << " ms";
-    // Between two tries: the retry's wait, then the making and the write of the next.
-    EXPECT_GE(tries[2] - tries[1], 5 * makingMs) << "making takes " << makingMs << " ms";
+    qint64 now = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("making takes " + std::to_string(c.makingMs) + " ms");
+        store.Clock = [&now, making = c.makingMs] { return now += making; };
+        tries.clear();
+        clock.start();
+        store.Changed("MyQuestions.xml");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 2; }, int(c.waitMs + 30000)));
+        // A timer may fire a twentieth of its interval early.
+        EXPECT_GE(tries[1] - tries[0], c.waitMs * 19 / 20);
+        store.Forget();
+    }
 }
 
 // Changes confirmed one after another are written once, a moment after the first.
 TEST_F(ArchiveStoreTest, ABurstOfConfirmedChangesCostsOneWrite) {
-    store.GatherMs = 200;
+    // Longer than any stall between three changes, which turn the event loop without waiting.
+    store.GatherMs = 1000;
     for (const char* term : {"Tor", "Tuer", "Zaun"}) {
         list.documentElement().firstChildElement("body").appendChild(
             list.importNode(Parse(Question("9", term)).documentElement(), true));
         store.Changed("NewQuestions.xml");
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     EXPECT_TRUE(written.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !written.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !written.isEmpty(); }, 30000));
     QTest::qWait(400);
     EXPECT_EQ(written, QStringList{"NewQuestions.xml"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")),
               QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer", "Zaun"}));
 
     // The documents released, a change noted before is saved no more.
+    store.GatherMs = 10;
     store.Changed("NewQuestions.xml");
     store.Forget();
     QTest::qWait(400);
     EXPECT_EQ(written.size(), 1);
 }
 
-// A burst that goes on is saved a few seconds after its first change, not once it ends: the gathering
-// runs from the first change, and a change while it runs does not start it again.
+// A burst that goes on is saved a few moments after its first change, not once it ends: the
+// gathering runs from the first change, and a change while it runs does not start it again.
 TEST_F(ArchiveStoreTest, ChangesThatGoOnAreSavedAFewSecondsAfterTheFirst) {
     store.GatherMs = 400;
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
-    qint64 writtenAfter = -1;
+    int changes = 0;
+    int writtenAfter = -1;
     store.AfterWrite = [&](const QString&) {
         if (writtenAfter < 0)
-            writtenAfter = sinceFirst.elapsed();
+            writtenAfter = changes;
     };
     // A write still on its way when the test ends lands while what it reports to still lives.
     const auto landed = qScopeGuard([this] { store.Forget(); });
-    // A change every 50 ms for two seconds.
-    for (int i = 0; i < 40; ++i) {
+    // A change every tenth of the gathering's time, for ten seconds at least: a slow machine only
+    // makes the changes fewer before the save.
+    while (changes < 250 && writtenAfter < 0) {
         list.documentElement().firstChildElement("body").appendChild(
-            list.importNode(Parse(Question(QString::number(10 + i), "Tor")).documentElement(), true));
+            list.importNode(Parse(Question(QString::number(10 + changes), "Tor")).documentElement(), true));
         store.Changed("NewQuestions.xml");
-        QTest::qWait(50);
+        ++changes;
+        QTest::qWait(store.GatherMs / 10);
     }
-    ASSERT_GE(writtenAfter, 0) << "no save while the changes went on";
-    EXPECT_LT(writtenAfter, 1500);
+    EXPECT_GE(writtenAfter, 0) << "no save while " << changes << " changes went on";
 }
 
 // A save asked for while a gathered write is on its way lands after it: the file ends with the

@@ -1,5 +1,6 @@
 #include "platform/WebBrowser.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/FatalEndNote.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalWatchdog.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new NetworkEndsWithItsTest);
+    // A crash, an abort or an exit before the verdict names the test it ended.
+    ::testing::UnitTest::GetInstance()->listeners().Append(FatalEndNote::Install());
     // A message box that no test answers fails its test at once; another window that no test
     // answers fails it within seconds, not at the suite's limit.
     ArrangedAnswer::GuardUnarrangedBoxes();
