@@ -154,7 +154,7 @@ void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
             // for about a twentieth of the time at most: archives whose bytes take long to make are
             // tried less often.
             if (!m_retry.isActive())
-                m_retry.start(int(std::max<qint64>(RetryMs, 20 * m_makingMs)));
+                m_retry.start(AtMostATwentieth(RetryMs));
         }
         return;
     }
@@ -284,10 +284,15 @@ void ArchiveStore::Changed(const QString& fileName, bool asked) {
     if (asked)
         m_asked << fileName;
     // Gathered from the first change on, not from the last: steady work is still saved every
-    // few seconds.
+    // few seconds, or, where making the archives' bytes holds the window long, so that the saves
+    // hold it for about a twentieth of the time at most.
     if (!m_gather.isActive())
-        m_gather.start(GatherMs);
+        m_gather.start(AtMostATwentieth(GatherMs));
     Prepare();
+}
+
+int ArchiveStore::AtMostATwentieth(int waitMs) const {
+    return int(std::max<qint64>(waitMs, 20 * m_makingMs));
 }
 
 QStringList ArchiveStore::Waiting() const {
@@ -349,7 +354,7 @@ void ArchiveStore::SaveGathered() {
         return;
     // One write at a time: the next gathers until this one is done.
     if (m_writer != nullptr) {
-        m_gather.start(GatherMs);
+        m_gather.start(AtMostATwentieth(GatherMs));
         return;
     }
     m_writing = Plan(QStringList(m_changed.cbegin(), m_changed.cend()));

@@ -53,6 +53,9 @@ protected:
         list = Parse(Archive(Question("1", "Keller") + Question("2", "Dach") + Question("3", "Hof")));
         archive = Parse(Archive(QString()));
         store.AfterWrite = [this](const QString& fileName) { written << fileName; };
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves and the
+        // retries come every GatherMs and RetryMs, however slow the machine.
+        store.Clock = [] { return qint64(0); };
     }
 
     static QDomDocument OnDisk(const QString& fileName) {
@@ -335,6 +338,45 @@ TEST_F(ArchiveStoreTest, AnArchiveLongToMakeIsTriedAgainLessOften) {
     }
 }
 
+// Steady work on an archive whose bytes take long to make is saved less often than every GatherMs:
+// the gathered saves hold the window for a twentieth of its time at most. What the last gathered
+// save's making took is read from the store's clock, which the test moves on by the same step at
+// each reading; the gap between the write of one gathering and that of the next is the gathering's
+// time at least, however slow the machine.
+TEST_F(ArchiveStoreTest, ChangesToAnArchiveLongToMakeAreGatheredLonger) {
+    const struct {
+        qint64 makingMs;
+        qint64 waitMs; // the gathering's time the making calls for
+    } cases[] = {{10, 300}, {60, 1200}};
+    store.GatherMs = 300;
+    QList<qint64> writes;
+    QElapsedTimer clock;
+    store.AfterWrite = [&](const QString&) { writes << clock.elapsed(); };
+    // A write still on its way when the test ends lands while what it reports to still lives.
+    const auto landed = qScopeGuard([this] { store.Forget(); });
+    qint64 now = 0;
+    int added = 0;
+    // A change that makes the file differ, as the member's changes do.
+    const auto change = [&] {
+        list.documentElement().firstChildElement("body").appendChild(
+            list.importNode(Parse(Question(QString::number(100 + ++added), "Tor")).documentElement(), true));
+        store.Changed("NewQuestions.xml");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("making takes " + std::to_string(c.makingMs) + " ms");
+        store.Clock = [&now, making = c.makingMs] { return now += making; };
+        writes.clear();
+        clock.start();
+        // The first gathered save takes as long as the case says to make.
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes.size() == 1; }, 30000));
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes.size() == 2; }, int(c.waitMs + 30000)));
+        // A timer may fire a twentieth of its interval early.
+        EXPECT_GE(writes[1] - writes[0], c.waitMs * 19 / 20);
+    }
+}
+
 // Changes confirmed one after another are written once, a moment after the first.
 TEST_F(ArchiveStoreTest, ABurstOfConfirmedChangesCostsOneWrite) {
     // Longer than any stall between three changes, which turn the event loop without waiting.
@@ -528,7 +570,10 @@ TEST_F(ArchiveStoreTest, AMoveWhoseFilesRefuseInTurnIsFinishedByTheRetriesAndNev
     store.Tell(failed);
     ASSERT_EQ(onDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof"}));
 
-    // The receiver takes it, the giver cannot drop it.
+    // The receiver takes it, the giver cannot drop it. A retry may have come while the box was
+    // open: its write, on its way, is waited for (a save waits for it) before the list's file is
+    // made to refuse, so that it does not land in place of the refusal.
+    store.Save({}, false);
     ASSERT_TRUE(QFile::remove(listPath));
     ASSERT_TRUE(QDir().mkpath(listPath));
     ASSERT_TRUE(QDir().rmdir(archivePath));
