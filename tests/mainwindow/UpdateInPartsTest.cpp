@@ -8,6 +8,9 @@
 #include "common/Variables.h"
 #include "service/AnswerUpdates.h"
 
+#include <QFile>
+#include <QXmlStreamReader>
+
 namespace {
 
 // A question as the service keeps it in full: three answers with two reviews each and a note, some
@@ -71,16 +74,49 @@ protected:
         ClickRow(w.ListBox_MyQuestions, w.ListBox_MyQuestions->topLevelItemCount() - 1, Qt::ShiftModifier);
     }
 
-    // The questions of the archive on disk that hold the service's three answers.
+    // The questions of the archive on disk that hold the service's three answers, counted as its
+    // text is read: a document of thousands of questions costs many times that to build.
     static int Answered(int count) {
-        const QDomElement body = ArchiveOnDisk("MyQuestions.xml").documentElement().firstChildElement("body");
+        QFile file(Directories::GetDatabasePath("MyQuestions.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&file);
+        // The element names from the root down to where the reader stands.
+        QStringList path;
+        const QStringList question = {"treva", "body", "question"};
+        const QStringList status = question + QStringList{"status"};
+        int questions = 0;
         int answered = 0;
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
-             q = q.nextSiblingElement("question"))
-            if (q.firstChildElement("answers").elementsByTagName("answer").size() == 3 &&
-                q.firstChildElement("status").text() == "closed")
-                ++answered;
-        EXPECT_EQ(body.elementsByTagName("question").size(), count);
+        int answers = 0;
+        QString its;
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                path << reader.name().toString();
+                if (path == question) {
+                    answers = 0;
+                    its.clear();
+                } else if (path.size() >= 5 && path[3] == "answers" && path.last() == "answer" &&
+                           path.mid(0, 3) == question) {
+                    ++answers;
+                } else if (path == status) {
+                    its = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                    path.removeLast();
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (path == question) {
+                    ++questions;
+                    if (answers == 3 && its == "closed")
+                        ++answered;
+                }
+                path.removeLast();
+                break;
+            default:
+                break;
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_EQ(questions, count);
         return answered;
     }
 };
