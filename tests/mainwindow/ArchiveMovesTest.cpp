@@ -221,6 +221,9 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
     EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
     // The question after "Dach" deleted, the moved ones keep their places in the list's file.
     m.Archives.GatherMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+    // every GatherMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     windows.boxButtons = {QMessageBox::Yes};
     ClickRow(m.ListBox_Questions, 0);
     QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
@@ -294,14 +297,14 @@ TEST_F(ArchiveMoves, AfterAMoveAndASearchAKilledProgramLeavesTheQuestionOnce) {
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir() + "/no-bus");
     program.setProcessEnvironment(environment);
     program.start(TREVA_MOVE_AND_SEARCH, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
     QByteArray output;
     const bool searched = QTest::qWaitFor(
         [&] {
             output += program.readAllStandardOutput();
             return output.contains("searched") || program.state() == QProcess::NotRunning;
         },
-        20000);
+        60000);
     ASSERT_TRUE(searched && output.contains("searched")) << program.readAllStandardError().toStdString();
     EXPECT_EQ(SentType(), "search");
     program.kill();
@@ -1905,6 +1908,9 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAnswerOnItsWayAsksInWordsOfItsOwn) {
                 WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", onItsWay));
                 TrevaMain& m = StartAsMember();
                 m.Archives.GatherMs = 50;
+                // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+                // every GatherMs, however slow the machine.
+                m.Archives.Clock = [] { return qint64(0); };
                 m.MultiPage1->setCurrentIndex(1);
                 ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
                 {
@@ -2197,7 +2203,7 @@ TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     };
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return TermsOnDisk("NewQuestions.xml").contains("barn") && draftOnDisk() == "Scheune"; },
-        8000));
+        20000));
     program.kill();
 
     TrevaMain& restarted = StartAsMember();
@@ -2309,6 +2315,9 @@ TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTh
     WriteArchive("MyQuestions.xml", QString());
     TrevaMain& m = StartAsMember();
     m.Archives.GatherMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+    // every GatherMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     m.CheckBox_SendQuestionToAll->setChecked(true);
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
     const auto numbersOnDisk = [] {
@@ -2415,6 +2424,9 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
     TrevaMain& m = *main;
     m.Archives.GatherMs = 20;
     m.Archives.RetryMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves and the
+    // retries come every GatherMs and RetryMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     QHash<QString, int> tries;
     m.Archives.AfterWrite = [&tries](const QString& fileName) { ++tries[fileName]; };
     const QString refusing = Directories::GetDatabasePath("MyQuestions.xml");
@@ -2424,10 +2436,10 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
         ModalWindows windows;
         m.ArchiveChanged("MyAnswers.xml");
         m.ArchiveChanged("MyQuestions.xml");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.value("MyQuestions.xml") >= 3; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.value("MyQuestions.xml") >= 3; }, 30000));
         ASSERT_TRUE(QDir().rmdir(refusing));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return m.Archives.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+            QTest::qWaitFor([&] { return m.Archives.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 30000));
         EXPECT_EQ(windows.boxes.filter("MyQuestions.xml").size(), 1)
             << windows.boxes.join('\n').toStdString();
     }

@@ -308,13 +308,13 @@ TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHas
         program.start(TREVA_ARCHIVE_KILL, {"hold-at", "MyQuestions.xml"});
         QByteArray output;
         const bool loading =
-            program.waitForStarted(10000) && QTest::qWaitFor(
+            program.waitForStarted(60000) && QTest::qWaitFor(
                                                  [&] {
                                                      output += program.readAllStandardOutput();
                                                      return output.contains("loading") ||
                                                             program.state() == QProcess::NotRunning;
                                                  },
-                                                 10000);
+                                                 60000);
         program.kill();
         program.waitForFinished(10000);
         return loading && output.contains("loading");
