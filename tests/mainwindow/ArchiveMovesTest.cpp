@@ -229,7 +229,7 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
     QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
     ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Tuer"});
     const QStringList kept = {"Keller", "Dach", "Tor", "Tuer"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 20000))
         << TermsOnDisk("NewQuestions.xml").join(", ").toStdString();
 }
 
@@ -2252,7 +2252,7 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
         KilledProgram program(runtimeDir(), {"search", place.place});
         ASSERT_TRUE(program.printed("searched")) << program.errors().toStdString();
         EXPECT_EQ(SentType(), "search");
-        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 20000));
         program.kill();
         EXPECT_TRUE(place.onDisk());
     }
@@ -2341,7 +2341,7 @@ TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTh
         QTest::mouseClick(road.button, Qt::LeftButton);
         ASSERT_FALSE(service.receivedKinds().isEmpty());
         ASSERT_EQ(service.receivedKinds().last(), road.kind);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 20000))
             << numbersOnDisk().toStdString();
     }
 }

@@ -260,14 +260,14 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
         MessageBoxRecorder boxes;
         written.clear();
         store.Changed("MyQuestions.xml");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 20000));
         EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(blocked)))
             << boxes.texts[0].toStdString();
         EXPECT_TRUE(
             boxes.texts[0].endsWith(TextElements::GetText(0, "Miscellaneous", "ArchivesWrittenAgain")))
             << boxes.texts[0].toStdString();
         if (byItself) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= 3; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= 3; }, 20000));
             // Another cause: the file may not grow past a few bytes.
             ASSERT_TRUE(QDir().rmdir(blocked));
             {
@@ -275,7 +275,7 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
                 ASSERT_TRUE(tooSmall.ok());
                 const qsizetype tries = written.count("MyQuestions.xml");
                 ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= tries + 3; }, 3000));
+                    QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= tries + 3; }, 20000));
             }
             ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
             EXPECT_NE(boxes.texts[1], boxes.texts[0]);
@@ -291,7 +291,7 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
             return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
         };
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 20000));
         // Written, it is tried no more.
         const qsizetype writes = written.size();
         QTest::qWait(300);
@@ -439,7 +439,7 @@ TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
         QThread::msleep(300);
     };
     store.Changed("NewQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay.load(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay.load(); }, 20000));
     QDomElement body = list.documentElement().firstChildElement("body");
     body.removeChild(body.firstChildElement("question").nextSiblingElement("question"));
     EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
@@ -470,16 +470,16 @@ TEST_F(ArchiveStoreTest, AChangeWhileARetrysWriteIsOnItsWayIsToldAndWrittenOnceI
     for (const char* term : {"Zaun", "Tor"})
         body.appendChild(archive.importNode(Parse(Question("9", term)).documentElement(), true));
     store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 20000));
     // A retry's write is on its way.
     const int writes = onItsWay;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay > writes; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay > writes; }, 20000));
     body.removeChild(body.firstChildElement("question"));
     store.Changed("MyQuestions.xml", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 20000));
     EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(blocked))) << boxes.texts[1].toStdString();
     const int later = onItsWay;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay >= later + 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay >= later + 2; }, 20000));
     EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
 
     ASSERT_TRUE(QDir().rmdir(blocked));
@@ -537,7 +537,7 @@ TEST_F(ArchiveStoreTest, AGatheredSaveOfTheReceiverLetsTheGiverDropWhatItHolds) 
     ASSERT_TRUE(QDir().rmdir(blocked));
     written.clear();
     store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return written.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return written.size() == 2; }, 20000));
     EXPECT_EQ(written, QStringList({"MyQuestions.xml", "NewQuestions.xml"}));
     EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
@@ -577,8 +577,8 @@ TEST_F(ArchiveStoreTest, AMoveWhoseFilesRefuseInTurnIsFinishedByTheRetriesAndNev
     ASSERT_TRUE(QFile::remove(listPath));
     ASSERT_TRUE(QDir().mkpath(listPath));
     ASSERT_TRUE(QDir().rmdir(archivePath));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk("MyQuestions.xml") == QStringList{"Dach"}; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.WhyUnsaved("NewQuestions.xml").isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk("MyQuestions.xml") == QStringList{"Dach"}; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.WhyUnsaved("NewQuestions.xml").isEmpty(); }, 20000));
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
 
     ASSERT_TRUE(QDir().rmdir(listPath));

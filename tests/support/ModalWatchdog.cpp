@@ -31,8 +31,7 @@ void ModalWatchdog::poll() {
         m_since.start();
         return;
     }
-    if (modal == nullptr || m_since.elapsed() < m_limitMs ||
-        m_since.elapsed() < m_limitMs + EndsByItselfWithin(modal))
+    if (modal == nullptr || m_since.elapsed() < m_limitMs + EndsByItselfWithin(modal))
         return;
     const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "The modal window \"" << modal->windowTitle().toStdString() << "\" ("
