@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -48,6 +47,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -97,6 +97,12 @@ void TrevaMain::UserForm_Initialize() {
     SuppressControlEvents = true;
     FirstResizePending = true;
     InitializeStarted = true;
+    if (!TestHooks.WelcomeClock)
+        TestHooks.WelcomeClock = [] {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+        };
     // The member's settings and archives are his alone on every start, also where an earlier
     // version, an installer or a script made their folders and files for every user to read.
     PrivateFolder::MakeOwn(Registry::Folder());
@@ -123,7 +129,7 @@ void TrevaMain::UserForm_Initialize() {
     m_welcome->show();
     m_welcome->repaint();
     QApplication::processEvents();
-    WelcomeStartTime.start();
+    WelcomeStartTime = TestHooks.WelcomeClock();
 
     Miscelleanous::StoreControlPositions(this, m_controlPositions);
     Language::FillLanguageTable(0, language, false);
@@ -439,14 +445,10 @@ void TrevaMain::FillFontSizeLists() {
 
 void TrevaMain::WaitForWelcome() {
     // Elapsed time, so that a start across midnight waits no longer.
-    const qint64 wait = qint64(TestHooks.WelcomeSeconds * 1000) - WelcomeStartTime.elapsed();
-    if (wait <= 0)
-        return;
-    const QDeadlineTimer deadline(wait);
-    while (!deadline.hasExpired()) {
+    const qint64 end = WelcomeStartTime + qint64(TestHooks.WelcomeSeconds * 1000);
+    for (qint64 now = TestHooks.WelcomeClock(); now < end; now = TestHooks.WelcomeClock()) {
         QEventLoop loop;
-        QTimer::singleShot(qMin<qint64>(20, qMax<qint64>(1, deadline.remainingTime())), &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(int(qMin<qint64>(20, end - now)), &loop, &QEventLoop::quit);
         loop.exec();
     }
 }

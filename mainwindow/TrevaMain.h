@@ -516,6 +516,8 @@ public:
         std::function<qint64()> PickClock;
         // How long the end of the session waits for a handler to leave its own wait.
         int SessionEndWaitMs = 5000;
+        // The monotonic clock, in milliseconds, by which the welcome window's time is counted.
+        std::function<qint64()> WelcomeClock;
     } TestHooks;
 
     // ---- Layout and font sizes ----
@@ -1097,7 +1099,8 @@ private:
     CatalogueDefaults m_translationDefaults = nullptr;
     CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;
-    QElapsedTimer WelcomeStartTime;
+    // When the welcome window was shown, by TestHooks.WelcomeClock.
+    qint64 WelcomeStartTime = 0;
     LayoutTable m_controlPositions;
     bool InitializeStarted = false;
     // While the start runs; the archives may not all be loaded yet.

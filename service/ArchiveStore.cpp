@@ -8,11 +8,11 @@
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -154,7 +154,7 @@ void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
             // for about a twentieth of the time at most: archives whose bytes take long to make are
             // tried less often.
             if (!m_retry.isActive())
-                m_retry.start(int(std::max<qint64>(RetryMs, 20 * m_makingMs)));
+                m_retry.start(AtMostATwentieth(RetryMs));
         }
         return;
     }
@@ -284,10 +284,15 @@ void ArchiveStore::Changed(const QString& fileName, bool asked) {
     if (asked)
         m_asked << fileName;
     // Gathered from the first change on, not from the last: steady work is still saved every
-    // few seconds.
+    // few seconds, or, where making the archives' bytes holds the window long, so that the saves
+    // hold it for about a twentieth of the time at most.
     if (!m_gather.isActive())
-        m_gather.start(GatherMs);
+        m_gather.start(AtMostATwentieth(GatherMs));
     Prepare();
+}
+
+int ArchiveStore::AtMostATwentieth(int waitMs) const {
+    return int(std::max<qint64>(waitMs, 20 * m_makingMs));
 }
 
 QStringList ArchiveStore::Waiting() const {
@@ -349,7 +354,7 @@ void ArchiveStore::SaveGathered() {
         return;
     // One write at a time: the next gathers until this one is done.
     if (m_writer != nullptr) {
-        m_gather.start(GatherMs);
+        m_gather.start(AtMostATwentieth(GatherMs));
         return;
     }
     m_writing = Plan(QStringList(m_changed.cbegin(), m_changed.cend()));
@@ -359,8 +364,13 @@ void ArchiveStore::SaveGathered() {
     // The window makes the bytes of the documents as they stand, with what their givers keep, and
     // without it where the receiver is written first; the disk is written away from the window, so
     // that typing never waits for it. The documents themselves never leave the window's thread.
-    QElapsedTimer making;
-    making.start();
+    const auto now = [this] {
+        return Clock ? Clock()
+                     : qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+    };
+    const qint64 making = now();
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
         if (MovePending(job.fileName) && planned.contains(job.receiver))
@@ -368,7 +378,7 @@ void ArchiveStore::SaveGathered() {
         WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
         job.document = QDomDocument();
     }
-    m_makingMs = making.elapsed();
+    m_makingMs = now() - making;
     m_writer = QThread::create([this] {
         QSet<QString> saved;
         for (Job& job : m_writing) {

@@ -21,13 +21,14 @@ class QThread;
 // Archives, "givesTo") stays in the file it leaves until the receiving file holds it: until the
 // receiver's save succeeds, every save of the giver writes a copy of it along with every other
 // change of the giver. No save is ever held back for another. A change the member confirmed is
-// saved a few seconds later, one write for a burst of changes. A save that failed leaves its
-// archive changed: every later save, whatever archive it was asked for, writes it again, and so
-// does a retry every few seconds while failures remain, until its file takes it. A failure of a
-// save nobody asked for is told once for each cause until its file is saved again; one of an
-// action of the member's that needs the file is told every time. A file is written only when what
-// it would hold differs from what it holds: closing writes the archives that changed, whether or
-// not the road that changed one reported it, and no other.
+// saved a few seconds later (later for archives whose bytes take long to make), one write for a
+// burst of changes. A save that failed leaves its archive changed: every later save, whatever
+// archive it was asked for, writes it again, and so does a retry every few seconds while failures
+// remain, until its file takes it. A failure of a save nobody asked for is told once for each
+// cause until its file is saved again; one of an action of the member's that needs the file is
+// told every time. A file is written only when what it would hold differs from what it holds:
+// closing writes the archives that changed, whether or not the road that changed one reported it,
+// and no other.
 class ArchiveStore : public QObject {
     Q_OBJECT
 
@@ -90,11 +91,16 @@ public:
     // Its failures are told when it is done, unless a save that waits for it takes them in.
     void SaveGathered();
 
-    // How long a confirmed change waits for others before it is saved.
+    // How long a confirmed change waits for others before it is saved, or longer where making the
+    // archives' bytes holds the window long: the gathered saves hold it for about a twentieth of
+    // the time at most.
     int GatherMs = 2000;
     // How long after a failed save it is tried again, while its file refuses it: as often as
     // steady work is saved, or less often where making the archives' bytes holds the window long.
     int RetryMs = 2000;
+    // The window's clock in milliseconds, by which the making of a gathered save's bytes is timed
+    // (and with it the retry's wait); a steady clock unless a test gives one it controls.
+    std::function<qint64()> Clock;
     // Called after each archive file written or found unwritable (by the window's thread), not for
     // one that held what it would take; for tests that stop the program between two saves.
     std::function<void(const QString& fileName)> AfterWrite;
@@ -143,6 +149,9 @@ private:
     void Prepare();
     // Takes the memory made ready, once it is.
     void TakePrepared();
+    // `waitMs`, or twenty times what the window took to make the bytes of the last gathered save
+    // where that is longer.
+    int AtMostATwentieth(int waitMs) const;
 
     Documents m_documents;
     // The question a giver gave, the copy it keeps for its receiver, and the elements it stood

@@ -45,7 +45,7 @@ protected:
     // The signal a logout sends; the program ends by itself, and well.
     void EndTheSession() {
         program->terminate();
-        EXPECT_TRUE(program->waitForFinished(10000)) << Output();
+        EXPECT_TRUE(program->waitForFinished(60000)) << Output();
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << Output();
         EXPECT_EQ(program->exitCode(), 0) << Output();
     }
@@ -135,7 +135,7 @@ TEST_F(SessionEnd, TheSessionsEndDuringASlowStartEndsTheProgramSoonAndSetsNothin
         << Output();
 
     program->terminate();
-    EXPECT_TRUE(program->waitForFinished(5000)) << Output();
+    EXPECT_TRUE(program->waitForFinished(60000)) << Output();
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << Output();
     EXPECT_EQ(program->exitCode(), 0) << Output();
     for (const char* name : {"MyQuestions.xml", "MyAnswers.xml"}) {

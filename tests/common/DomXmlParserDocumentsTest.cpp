@@ -5,6 +5,7 @@
 #include "tests/support/LargeArchive.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
@@ -26,6 +27,9 @@
 #include <new>
 #include <optional>
 #include <thread>
+
+#include <pthread.h>
+#include <time.h>
 
 using namespace DOM_XML_parser;
 
@@ -281,14 +285,25 @@ QByteArray Attributed(int count) {
     return element + "/>";
 }
 
-// Runs `load` on a thread of its own and waits for it a bounded time: a check that fails must fail
-// in seconds, not when the suite's time runs out. Empty when it did not end in time.
+// Runs `load` on a thread of its own and waits for it until it has taken ten seconds of CPU time,
+// which what a busy machine does beside it does not stretch (and, should it wait for something
+// instead, a minute more on the wall clock): a check that fails must fail in seconds, not when the
+// suite's time runs out. Empty when it did not end within that.
 std::optional<QString> EndsInTime(std::function<QString()> load) {
     auto task = std::make_shared<std::packaged_task<QString()>>(std::move(load));
     std::future<QString> result = task->get_future();
-    std::thread([task] { (*task)(); }).detach();
-    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-        return std::nullopt;
+    std::thread worker([task] { (*task)(); });
+    clockid_t clock{};
+    const bool clocked = pthread_getcpuclockid(worker.native_handle(), &clock) == 0;
+    worker.detach();
+    const double limit = 10 * SanitizerSlowdown;
+    const QDeadlineTimer guard(qint64((limit + 60) * 1000));
+    while (result.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        timespec used{};
+        if ((clocked && clock_gettime(clock, &used) == 0 && double(used.tv_sec) >= limit) ||
+            guard.hasExpired())
+            return std::nullopt;
+    }
     return result.get();
 }
 

@@ -5,7 +5,6 @@
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -230,13 +229,22 @@ TEST_F(ExternalProgramsTest, KeysWaitUntilTheUserHasLetGo) {
     EXPECT_EQ(sentKeys(), QStringList({"^v"}));
 }
 
+// The wait looks at the keys every hundredth of a second at most: a limit ends it after as many looks
+// as fit into it, whatever the machine's speed, and one that is none (zero, negative, not a number)
+// after a look or two. Keys that stay down for good are let go after three hundred looks, so that a
+// wait without its end fails within seconds.
 TEST_F(ExternalProgramsTest, WaitingForReleasedKeysEndsAtItsLimit) {
-    VirtualKeys::SetKeyStateProbe([] { return true; });
-    for (float limit : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.05f}) {
-        QElapsedTimer timer;
-        timer.start();
-        ExternalPrograms::WaitWhileKeysDown(limit);
-        EXPECT_LT(timer.elapsed(), 1000) << limit;
+    const struct {
+        float limit;
+        int looks; // at most
+    } cases[] = {{0.0f, 3}, {-1.0f, 3}, {std::numeric_limits<float>::quiet_NaN(), 3}, {0.05f, 7}};
+    int probes = 0;
+    VirtualKeys::SetKeyStateProbe([&probes] { return ++probes < 300; });
+    for (const auto& c : cases) {
+        probes = 0;
+        ExternalPrograms::WaitWhileKeysDown(c.limit);
+        EXPECT_LE(probes, c.looks) << c.limit;
+        EXPECT_GE(probes, 1) << c.limit;
     }
 }
 

@@ -4,10 +4,11 @@
 #include "tests/desktop/DesktopTest.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,20 +76,29 @@ TEST_F(RegisterTest, AWorkerOutlivingTheWaitFailsInTimeAndReleasesTheLibraryWhen
     Register::SetWaitMilliseconds(50);
     const QString library = place(FIXTURE_SLOW, "slow.so");
     const QString classId = classIdOf(library, "CToolbar");
+    // The entry point writes nothing until the test lets it go on.
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    qputenv("TREVA_FIXTURE_HOLD_FD", QByteArray::number(hold[0]));
+    const auto released = qScopeGuard([&hold] {
+        if (hold[1] >= 0)
+            close(hold[1]);
+        qunsetenv("TREVA_FIXTURE_HOLD_FD");
+    });
 
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(Register::RegisterComServer(library, true));
-    // The entry point sleeps 400 ms before it writes anything.
-    EXPECT_LT(clock.elapsed(), 350);
     EXPECT_TRUE(loaded(library));
+    EXPECT_EQ(Directories::GetInprocServerPath(classId), "");
 
     // The worker goes on in the library, writes, and releases it when its entry returns.
-    const QDeadlineTimer deadline(5000);
+    close(hold[1]);
+    hold[1] = -1;
+    const QDeadlineTimer deadline(30000);
     while (loaded(library) && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_FALSE(loaded(library));
     EXPECT_EQ(Directories::GetInprocServerPath(classId), library);
+    close(hold[0]);
 }
 
 } // namespace

@@ -4,14 +4,17 @@
 //   FIXTURE_CLASS, FIXTURE_CLASS_ID   the class its type information names and registers
 //   FIXTURE_REGISTER_FAILS            both entry points fail and write nothing
 //   FIXTURE_UNREGISTER_FAILS          only unregistration fails
-//   FIXTURE_DELAY_MS                  each entry point first sleeps that long
+//   FIXTURE_HELD                      each entry point first waits until the pipe whose reading
+//                                     end the environment's TREVA_FIXTURE_HOLD_FD names is closed
+//                                     at its other end (ten seconds at most)
 #include "platform/ComServer.h"
 #include "platform/Registry.h"
 
-#include <chrono>
-#include <thread>
+#include <cstdlib>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
 
 #define FIXTURE_TEXT(x) #x
 #define FIXTURE_STRING(x) FIXTURE_TEXT(x)
@@ -26,8 +29,14 @@ namespace {
 const QString ServerKey = QStringLiteral("CLSID\\" FIXTURE_STRING(FIXTURE_CLASS_ID) "\\InprocServer32");
 
 void delay() {
-#ifdef FIXTURE_DELAY_MS
-    std::this_thread::sleep_for(std::chrono::milliseconds(FIXTURE_DELAY_MS));
+#ifdef FIXTURE_HELD
+    const char* hold = std::getenv("TREVA_FIXTURE_HOLD_FD");
+    if (hold == nullptr)
+        return;
+    pollfd released{std::atoi(hold), POLLIN, 0};
+    char byte = 0;
+    while (poll(&released, 1, 10000) > 0 && read(released.fd, &byte, 1) > 0) {
+    }
 #endif
 }
 

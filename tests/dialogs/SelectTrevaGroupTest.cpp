@@ -8,6 +8,7 @@
 #include "service/AccountCheck.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ListClicks.h"
@@ -17,7 +18,6 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,25 +138,40 @@ TEST_F(SelectTrevaGroupTest, ATeamsNameOfAMegabyteShowsItsFirstPart) {
 // The most teams a stored list holds, at its three levels and all chosen: the dialog opens and
 // a tick of "My teams" reaches every one at once.
 TEST_F(SelectTrevaGroupTest, TheMostTeamsAListHoldsOpenAndTickAtOnce) {
-    // 10 teams of 9 sub-teams of 10 each: 1,000 teams.
-    static_assert(10 + 10 * 9 + 10 * 9 * 10 == AccountCheck::MaxTeams);
-    const QString leaf = "<team name='Leaf' size='1' id='3' type='t' selected='1'/>";
-    const QString sub =
-        "<team name='Sub' size='10' id='2' type='t' selected='1'>" + leaf.repeated(10) + "</team>";
-    window.SetTeams(("<team name='Top' size='90' id='1' type='t' selected='1'>" + sub.repeated(9) + "</team>")
-                        .repeated(10));
+    // Teams of 9 sub-teams of 10 each, a hundred teams for each: 10 of them are 1,000 teams.
+    static_assert(10 * (1 + 9 + 9 * 10) == AccountCheck::MaxTeams);
+    const auto teams = [](int count) {
+        const QString leaf = "<team name='Leaf' size='1' id='3' type='t' selected='1'/>";
+        const QString sub =
+            "<team name='Sub' size='10' id='2' type='t' selected='1'>" + leaf.repeated(10) + "</team>";
+        return ("<team name='Top' size='90' id='1' type='t' selected='1'>" + sub.repeated(9) + "</team>")
+            .repeated(count);
+    };
     EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
-    QElapsedTimer clock;
-    clock.start();
+    // Opening the dialog and ticking "My teams" for eight times the teams costs about eight times
+    // as much (CPU time, whatever else the machine does); a tree that grows with the square of its
+    // nodes, sixty-four times.
+    const auto openingAndTicking = [this, &teams](int count) -> CostWorkMaker {
+        return [this, &teams, count]() -> CostWork {
+            window.SetTeams(teams(count));
+            return [this] {
+                auto dialog = Open();
+                QCoreApplication::processEvents();
+                Toggle(dialog->TreeView_Groups, dialog->TreeView_Groups->topLevelItem(0));
+                QCoreApplication::processEvents();
+            };
+        };
+    };
+    constexpr double bound = 24.0;
+    EXPECT_LT(CostGrowth(openingAndTicking(1), openingAndTicking(8), bound), bound);
+
+    window.SetTeams(teams(10));
     auto dialog = Open();
     QCoreApplication::processEvents();
     const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
     ASSERT_EQ(nodes.size(), AccountCheck::MaxTeams + 1);
     Toggle(dialog->TreeView_Groups, nodes[0]);
     QCoreApplication::processEvents();
-    // Loose for a loaded machine and a sanitizer build; a tree that grows with the square of its
-    // nodes takes many times longer.
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList(nodes.size(), "x"));
 }
 

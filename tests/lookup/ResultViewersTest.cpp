@@ -15,6 +15,7 @@
 #include "tests/support/EnterKey.h"
 #include "tests/support/FolderSyncs.h"
 #include "tests/support/Grab.h"
+#include "tests/support/InChild.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -718,9 +718,10 @@ TEST_F(ResultViewersTest, ThePageShownIsHandedOnWithTheBlankAtItsEnd) {
 }
 
 // Pages that held the program's window for minutes when the program laid them out itself load
-// in the engine's processes while the window goes on answering: a timer of the window never waits
-// more than a few hundred milliseconds. The engine is started first, by a small page, as the
-// member's first page starts it.
+// in the engine's processes while the window goes on answering: between two ticks of a timer of
+// the window, its thread works a few hundred milliseconds at most. That is its own CPU time, which
+// a busy machine does not stretch as it stretches the time between the ticks. The engine is
+// started first, by a small page, as the member's first page starts it.
 TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
     const QByteArray tables =
         QByteArray(
@@ -754,16 +755,15 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
 
     for (int r = 1; r <= int(std::size(pages)); ++r) {
         SCOPED_TRACE(pages[r - 1].path);
-        QElapsedTimer clock;
-        qint64 longest = 0;
-        qint64 last = 0;
+        double longest = 0;
+        double last = ThreadCpuSeconds();
         QTimer tick;
         tick.setInterval(20);
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.elapsed() - last);
-            last = clock.elapsed();
+            const double now = ThreadCpuSeconds();
+            longest = std::max(longest, now - last);
+            last = now;
         });
-        clock.start();
         tick.start();
         NamedControls::SelectRow(dialog.ListBox_Links, r);
         waitForPage(dialog, 30000);
@@ -773,7 +773,7 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
         // The page is laid out and painted after "DocumentComplete": the window answers then too.
         QTest::qWait(1000);
         tick.stop();
-        EXPECT_LT(longest, 400) << "the window waited " << longest << " ms for its timer";
+        EXPECT_LT(longest, 0.4) << "the window worked " << int(longest * 1000) << " ms between two ticks";
     }
 }
 

@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
     } else if (scenario == QLatin1String("change-each")) {
         window.Archives.GatherMs = 50;
         window.Archives.RetryMs = 200;
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves and
+        // the retries come every GatherMs and RetryMs, however slow the machine.
+        window.Archives.Clock = [] { return qint64(0); };
         auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
         auto* refused = new QTimer(&app);
         QObject::connect(refused, &QTimer::timeout, [&window, refused] {

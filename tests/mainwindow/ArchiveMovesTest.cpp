@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -222,12 +221,15 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
     EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
     // The question after "Dach" deleted, the moved ones keep their places in the list's file.
     m.Archives.GatherMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+    // every GatherMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     windows.boxButtons = {QMessageBox::Yes};
     ClickRow(m.ListBox_Questions, 0);
     QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
     ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Tuer"});
     const QStringList kept = {"Keller", "Dach", "Tor", "Tuer"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 20000))
         << TermsOnDisk("NewQuestions.xml").join(", ").toStdString();
 }
 
@@ -295,14 +297,14 @@ TEST_F(ArchiveMoves, AfterAMoveAndASearchAKilledProgramLeavesTheQuestionOnce) {
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir() + "/no-bus");
     program.setProcessEnvironment(environment);
     program.start(TREVA_MOVE_AND_SEARCH, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
     QByteArray output;
     const bool searched = QTest::qWaitFor(
         [&] {
             output += program.readAllStandardOutput();
             return output.contains("searched") || program.state() == QProcess::NotRunning;
         },
-        20000);
+        60000);
     ASSERT_TRUE(searched && output.contains("searched")) << program.readAllStandardError().toStdString();
     EXPECT_EQ(SentType(), "search");
     program.kill();
@@ -1493,7 +1495,9 @@ TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
                                  QString(RussianDraft())
                                      .replace("</my_answer>",
                                               "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")));
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
+    // A start that asked the service would be ended by the time-out within a second, its request
+    // and its dialog seen below.
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response silent;
         silent.hang = true;
@@ -1523,13 +1527,10 @@ TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
             EXPECT_TRUE(CopyData::Send("DS Treva.NET", AddinSearch()));
         }
     };
-    QElapsedTimer clock;
-    clock.start();
     m.UserForm_Initialize();
     m.show();
-    EXPECT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&searches] { return searches.count() == 1; }, 3000));
-    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&searches] { return searches.count() == 1; }, 30000));
     EXPECT_TRUE(m.isVisible());
     EXPECT_TRUE(modals.isEmpty()) << modals.join(' ').toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
@@ -1907,6 +1908,9 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAnswerOnItsWayAsksInWordsOfItsOwn) {
                 WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", onItsWay));
                 TrevaMain& m = StartAsMember();
                 m.Archives.GatherMs = 50;
+                // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+                // every GatherMs, however slow the machine.
+                m.Archives.Clock = [] { return qint64(0); };
                 m.MultiPage1->setCurrentIndex(1);
                 ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
                 {
@@ -2199,7 +2203,7 @@ TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     };
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return TermsOnDisk("NewQuestions.xml").contains("barn") && draftOnDisk() == "Scheune"; },
-        8000));
+        20000));
     program.kill();
 
     TrevaMain& restarted = StartAsMember();
@@ -2248,7 +2252,7 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
         KilledProgram program(runtimeDir(), {"search", place.place});
         ASSERT_TRUE(program.printed("searched")) << program.errors().toStdString();
         EXPECT_EQ(SentType(), "search");
-        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 20000));
         program.kill();
         EXPECT_TRUE(place.onDisk());
     }
@@ -2311,6 +2315,9 @@ TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTh
     WriteArchive("MyQuestions.xml", QString());
     TrevaMain& m = StartAsMember();
     m.Archives.GatherMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+    // every GatherMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     m.CheckBox_SendQuestionToAll->setChecked(true);
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
     const auto numbersOnDisk = [] {
@@ -2334,7 +2341,7 @@ TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTh
         QTest::mouseClick(road.button, Qt::LeftButton);
         ASSERT_FALSE(service.receivedKinds().isEmpty());
         ASSERT_EQ(service.receivedKinds().last(), road.kind);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 20000))
             << numbersOnDisk().toStdString();
     }
 }
@@ -2417,6 +2424,9 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
     TrevaMain& m = *main;
     m.Archives.GatherMs = 20;
     m.Archives.RetryMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves and the
+    // retries come every GatherMs and RetryMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     QHash<QString, int> tries;
     m.Archives.AfterWrite = [&tries](const QString& fileName) { ++tries[fileName]; };
     const QString refusing = Directories::GetDatabasePath("MyQuestions.xml");
@@ -2426,10 +2436,10 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
         ModalWindows windows;
         m.ArchiveChanged("MyAnswers.xml");
         m.ArchiveChanged("MyQuestions.xml");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.value("MyQuestions.xml") >= 3; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.value("MyQuestions.xml") >= 3; }, 30000));
         ASSERT_TRUE(QDir().rmdir(refusing));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return m.Archives.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+            QTest::qWaitFor([&] { return m.Archives.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 30000));
         EXPECT_EQ(windows.boxes.filter("MyQuestions.xml").size(), 1)
             << windows.boxes.join('\n').toStdString();
     }

@@ -28,16 +28,17 @@ public:
     }
     ~KilledProgram() { kill(); }
 
-    // Whether it printed `line` within ten seconds.
+    // Whether it printed `line` within a minute, or before it ended: a start of the program under
+    // the sanitizers on a busy machine may take many seconds.
     bool printed(const QByteArray& line) {
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(60000))
             return false;
         return QTest::qWaitFor(
                    [&] {
                        m_output += m_process.readAllStandardOutput();
                        return m_output.contains(line) || m_process.state() == QProcess::NotRunning;
                    },
-                   10000) &&
+                   60000) &&
                m_output.contains(line);
     }
     QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }

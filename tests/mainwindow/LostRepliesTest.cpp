@@ -50,7 +50,6 @@ class LostReplies : public MemberWindowTest {};
 // nowhere English), nothing of the packed bytes shown as the service's words, and nothing of what
 // the request was to do taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     enum Cut {
         CutInBody,
         BadGateway,
@@ -143,6 +142,10 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             for (const auto& r : roads) {
                 SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);
                 cut = c.cut;
+                // The time-out ends the run that waits for it within a second; any other run ends
+                // by what came, which on a busy machine may be many seconds for a large packed
+                // reply: the time-out is not to end it first.
+                EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", c.cut == TimeOut ? "1" : "120"));
                 EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", c.browser));
                 WriteArchive("QuestionsToAnswer.xml", r.road == Rebuttal ? ReviewedAnswer() : Answered());
                 WriteArchive("MyAnswers.xml", QString());

@@ -497,6 +497,9 @@ protected:
 TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
     TrevaMain& m = StartWithTen();
     m.Archives.GatherMs = 50;
+    // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+    // every GatherMs, however slow the machine.
+    m.Archives.Clock = [] { return qint64(0); };
     ClickRow(2);
     ClickRow(5, Qt::ControlModifier);
     ClickRow(7, Qt::ControlModifier);

@@ -249,7 +249,7 @@ TEST_F(RefusedWrites, EachArchiveHoldsItsChangeWithinSecondsOfTheCauseGoingAndAf
         ASSERT_TRUE(program.say("go"));
         ASSERT_TRUE(program.printed("refused")) << program.errors().toStdString();
         ASSERT_NO_FATAL_FAILURE(cause.lift(program));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesOnDisk() == all; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesOnDisk() == all; }, 20000))
             << ChangesOnDisk().join(", ").toStdString() << "\n"
             << program.errors().toStdString();
         program.kill();
@@ -350,6 +350,9 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
                                                   Downloaded("4", "lung", CompleteDraft("Lunge")));
         TrevaMain& m = StartAsMember();
         m.Archives.GatherMs = 50;
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+        // every GatherMs, however slow the machine.
+        m.Archives.Clock = [] { return qint64(0); };
         // Each click is a pick of its own, never a quick second pick that opens the details.
         qint64 clock = 0;
         m.TestHooks.PickClock = [&clock] { return clock += 10000; };
@@ -457,6 +460,9 @@ TEST_F(RefusedWrites, WhatARefusedActionTookBackIsNeverWrittenWhileItIsTold) {
         WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
         TrevaMain& m = StartAsMember();
         m.Archives.RetryMs = 50;
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves and
+        // the retries come every GatherMs and RetryMs, however slow the machine.
+        m.Archives.Clock = [] { return qint64(0); };
         qint64 clock = 0;
         m.TestHooks.PickClock = [&clock] { return clock += 10000; };
         const QString path = Directories::GetDatabasePath(road.fileName);
@@ -468,7 +474,7 @@ TEST_F(RefusedWrites, WhatARefusedActionTookBackIsNeverWrittenWhileItIsTold) {
             if (box == nullptr || !box->text().contains(QDir::toNativeSeparators(path)))
                 return;
             ASSERT_TRUE(QDir().rmdir(path));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !OnDisk(road.fileName).isNull(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !OnDisk(road.fileName).isNull(); }, 30000));
         };
         m.MultiPage1->setCurrentIndex(road.page);
         if (road.page == 0) {

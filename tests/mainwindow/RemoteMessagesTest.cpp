@@ -195,7 +195,7 @@ protected:
     bool SendAndWaitForSearch(const QString& message, int searchesBefore = 0) {
         if (!CopyData::Send(Receiver, message))
             return false;
-        return QTest::qWaitFor([&] { return searches->count() > searchesBefore; }, 3000);
+        return QTest::qWaitFor([&] { return searches->count() > searchesBefore; }, 20000);
     }
 
     QString Entered(const char* field) const {
@@ -228,7 +228,7 @@ TEST_F(RemoteMessages, AProgramThatCannotReceiveTheAddinsSaysSo) {
     main->TestHooks.WelcomeSeconds = 0;
     main->UserForm_Initialize();
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 20000));
     EXPECT_EQ(boxes.texts,
               QStringList({ModalAnswer::asShown(
                   TextElements::GetText(0, "Miscellaneous", "ReceiverNotOpened")
@@ -247,7 +247,7 @@ TEST_F(RemoteMessages, AProgramWhoseRuntimeFolderIsRefusedSaysWhichAndWhatHelps)
         main->TestHooks.WelcomeSeconds = 0;
         main->UserForm_Initialize();
         main->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 20000));
         EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
                                    TextElements::GetText(language, "Miscellaneous", "ReceiverFolderRefused")
                                        .replace("{v1}", QDir::toNativeSeparators(runtimeDir())))}));
@@ -304,8 +304,8 @@ TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
     // on, before the program has read the message.
     ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
     refuseSettingsWrites();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() > 0; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 20000));
     QTest::qWait(300);
     EXPECT_TRUE(optionsStayedOpen);
     EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
@@ -348,7 +348,7 @@ TEST_F(RemoteMessages, ShowTextMessageShowsThePlainTextAndLeavesTheOutcome) {
     Start();
     ModalAnswer ok(QMessageBox::Ok);
     ASSERT_TRUE(CopyData::Send(Receiver, "Hallo <b>!</b>" + QString(QChar(1)) + "0"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.answered(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.answered(); }, 20000));
     EXPECT_EQ(ok.text(), "Message by another program: \n\nHallo <b>!</b>");
     EXPECT_EQ(ok.textFormat(), Qt::PlainText);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -420,7 +420,7 @@ TEST_F(RemoteMessages, OpenDialogsAreClosedMostRecentFirstBeforeTheSearch) {
     });
     details->exec();
     EXPECT_TRUE(historyClosedByMessage);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 20000));
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
     delete history;
     delete details;
@@ -457,7 +457,7 @@ TEST_F(RemoteMessages, TheDialogOpenOnTopIsClosedWhateverNameWasReportedLast) {
     // Should the message not reach the window, the test ends all the same.
     QTimer::singleShot(3000, history, [&] { history->reject(); });
     historyClosedByMessage = history->exec() == QDialog::Rejected && searches->count() > 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 20000));
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
     EXPECT_TRUE(historyClosedByMessage);
     delete history;
@@ -504,7 +504,7 @@ QString WriteFrenchLanguageFile() {
 
 // Types `text` as the translation of "Button_OK" once the editor has loaded its file.
 void TypeTranslationOfOK(LocalizeEdit* editor, const QString& text) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ListBox_Elements->currentRow() >= 0; }, 20000));
     editor->ListBox_Modules->setCurrentItem(
         editor->ListBox_Modules->findItems("Dialogs", Qt::MatchExactly)[0]);
     editor->ListBox_Elements->setCurrentItem(
@@ -535,7 +535,7 @@ TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMes
         {
             ModalAnswer cancel(QString("Cancel"));
             ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 20000));
             EXPECT_EQ(ModalAnswer::asShown(cancel.text()),
                       ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges")));
         }
@@ -618,7 +618,7 @@ TEST_F(RemoteMessages, MessagesDuringStartUpAreHeldUntilItIsCompleteThenActedOnI
     EXPECT_FALSE(main->isVisible());
 
     main->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 20000));
     ASSERT_TRUE(ok.answered());
     EXPECT_EQ(completeAtBox, "1");
     EXPECT_EQ(searchesBeforeBox, 0);
@@ -793,7 +793,7 @@ TEST_P(RemoteMessagesOverTypedText, TheDialogAsksBeforeTheTextGoes) {
         {
             ModalAnswer cancel(TextElements::GetText(0, "Dialogs", "Button_Cancel"));
             ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 20000));
             asked = cancel.text();
         }
         QTest::qWait(100);

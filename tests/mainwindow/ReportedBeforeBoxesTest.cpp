@@ -32,6 +32,9 @@ protected:
         TrevaMain& w = StartAsMember();
         // A change reported to the archive store reaches the disk soon after, while the box waits.
         w.Archives.GatherMs = 50;
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves come
+        // every GatherMs, however slow the machine.
+        w.Archives.Clock = [] { return qint64(0); };
         w.CheckBox_SuccessMessage->setChecked(true);
         return w;
     }

@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLineEdit>
@@ -309,13 +308,13 @@ TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHas
         program.start(TREVA_ARCHIVE_KILL, {"hold-at", "MyQuestions.xml"});
         QByteArray output;
         const bool loading =
-            program.waitForStarted(10000) && QTest::qWaitFor(
+            program.waitForStarted(60000) && QTest::qWaitFor(
                                                  [&] {
                                                      output += program.readAllStandardOutput();
                                                      return output.contains("loading") ||
                                                             program.state() == QProcess::NotRunning;
                                                  },
-                                                 10000);
+                                                 60000);
         program.kill();
         program.waitForFinished(10000);
         return loading && output.contains("loading");
@@ -848,34 +847,39 @@ TEST_F(StartUp, AStoreThatRefusesIsToldOnceAfterTheWelcomeWindow) {
     EXPECT_EQ(dialogs.installShown, 1);
 }
 
+// The welcome window's time is counted on the window's clock, which the test moves on by each
+// archive's load and by a short step at each reading, as time passes while the start waits.
 TEST_F(StartUp, AQuickLoadKeepsTheWelcomeWindowForItsTimeAndASlowOneDoesNotWait) {
     // Scaled down from 2.0 seconds.
     const double welcome = 0.6;
-    {
+    const struct {
+        const char* what;
+        qint64 loadMs; // each archive's
+        bool waits;
+    } cases[] = {{"quick loads", 10, true}, {"a load longer than the welcome time", 700, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TrevaMain& window = Start(welcome);
+        qint64 clock = 0;
+        window.TestHooks.WelcomeClock = [&clock] { return clock += 20; };
         bool shownWhileLoading = true;
+        qint64 loaded = 0;
         window.TestHooks.BeforeArchiveLoad = [&](const QString&) {
-            QThread::msleep(10);
+            clock += c.loadMs;
+            loaded = clock;
             shownWhileLoading = shownWhileLoading && WelcomeShown();
         };
-        QElapsedTimer clock;
-        clock.start();
         window.UserForm_Initialize();
-        EXPECT_GE(clock.elapsed(), qint64(welcome * 1000));
         EXPECT_TRUE(shownWhileLoading);
         EXPECT_FALSE(WelcomeShown());
-    }
-    {
-        TrevaMain& window = Start(welcome);
-        QElapsedTimer sinceLastLoad;
-        window.TestHooks.BeforeArchiveLoad = [&](const QString& fileName) {
-            QThread::msleep(120);
-            if (fileName == "MyAnswers.xml")
-                sinceLastLoad.start();
-        };
-        window.UserForm_Initialize();
-        // Loading took longer than the welcome time: the rest of the start does not wait for it.
-        EXPECT_LT(sinceLastLoad.elapsed(), 300);
+        EXPECT_GT(loaded, 0);
+        if (c.waits) {
+            EXPECT_GE(clock, qint64(welcome * 1000));
+        } else {
+            // Loading took longer than the welcome time: the rest of the start does not wait for it.
+            EXPECT_LT(clock - loaded, qint64(welcome * 1000) / 2);
+        }
+        main.reset();
     }
 }
 

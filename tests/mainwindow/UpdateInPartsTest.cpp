@@ -10,7 +10,9 @@
 #include "tests/mainwindow/KilledProgram.h"
 #include "tests/support/InChild.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -60,10 +62,10 @@ protected:
                 service.addQuestion(ServiceQuestion(i));
         }
         WriteArchive("MyQuestions.xml", archive);
-        // Each part's reply of some 45,000 elements is built by the stand-in and read by the program
-        // within the time-out, which the sanitizers' checks stretch several times.
-        EXPECT_TRUE(
-            Variables::SaveSetting("Connection", "TimeOut", QString::number(int(10 * SanitizerSlowdown))));
+        // Each part's reply of some 45,000 elements is built by the stand-in and read by the program,
+        // which on a busy machine under the sanitizers' checks may take many seconds: the
+        // time-out, which no part here waits for, is not to end it first.
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "120"));
         TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(2);
         w.MultiPage_MyHistory->setCurrentIndex(0);
@@ -79,16 +81,49 @@ protected:
         ClickRow(w.ListBox_MyQuestions, w.ListBox_MyQuestions->topLevelItemCount() - 1, Qt::ShiftModifier);
     }
 
-    // The questions of the archive on disk that hold the service's three answers.
+    // The questions of the archive on disk that hold the service's three answers, counted as its
+    // text is read: a document of thousands of questions costs many times that to build.
     static int Answered(int count) {
-        const QDomElement body = ArchiveOnDisk("MyQuestions.xml").documentElement().firstChildElement("body");
+        QFile file(Directories::GetDatabasePath("MyQuestions.xml"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&file);
+        // The element names from the root down to where the reader stands.
+        QStringList path;
+        const QStringList question = {"treva", "body", "question"};
+        const QStringList status = question + QStringList{"status"};
+        int questions = 0;
         int answered = 0;
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
-             q = q.nextSiblingElement("question"))
-            if (q.firstChildElement("answers").elementsByTagName("answer").size() == 3 &&
-                q.firstChildElement("status").text() == "closed")
-                ++answered;
-        EXPECT_EQ(body.elementsByTagName("question").size(), count);
+        int answers = 0;
+        QString its;
+        while (!reader.atEnd()) {
+            switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                path << reader.name().toString();
+                if (path == question) {
+                    answers = 0;
+                    its.clear();
+                } else if (path.size() >= 5 && path[3] == "answers" && path.last() == "answer" &&
+                           path.mid(0, 3) == question) {
+                    ++answers;
+                } else if (path == status) {
+                    its = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                    path.removeLast();
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (path == question) {
+                    ++questions;
+                    if (answers == 3 && its == "closed")
+                        ++answered;
+                }
+                path.removeLast();
+                break;
+            default:
+                break;
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_EQ(questions, count);
         return answered;
     }
 };

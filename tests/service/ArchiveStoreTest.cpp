@@ -53,6 +53,9 @@ protected:
         list = Parse(Archive(Question("1", "Keller") + Question("2", "Dach") + Question("3", "Hof")));
         archive = Parse(Archive(QString()));
         store.AfterWrite = [this](const QString& fileName) { written << fileName; };
+        // Making the archives' bytes takes no time by the store's clock: the gathered saves and the
+        // retries come every GatherMs and RetryMs, however slow the machine.
+        store.Clock = [] { return qint64(0); };
     }
 
     static QDomDocument OnDisk(const QString& fileName) {
@@ -257,14 +260,14 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
         MessageBoxRecorder boxes;
         written.clear();
         store.Changed("MyQuestions.xml");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 20000));
         EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(blocked)))
             << boxes.texts[0].toStdString();
         EXPECT_TRUE(
             boxes.texts[0].endsWith(TextElements::GetText(0, "Miscellaneous", "ArchivesWrittenAgain")))
             << boxes.texts[0].toStdString();
         if (byItself) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= 3; }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= 3; }, 20000));
             // Another cause: the file may not grow past a few bytes.
             ASSERT_TRUE(QDir().rmdir(blocked));
             {
@@ -272,7 +275,7 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
                 ASSERT_TRUE(tooSmall.ok());
                 const qsizetype tries = written.count("MyQuestions.xml");
                 ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= tries + 3; }, 3000));
+                    QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= tries + 3; }, 20000));
             }
             ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
             EXPECT_NE(boxes.texts[1], boxes.texts[0]);
@@ -288,7 +291,7 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
             return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
         };
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 20000));
         // Written, it is tried no more.
         const qsizetype writes = written.size();
         QTest::qWait(300);
@@ -297,87 +300,130 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
 }
 
 // While a file refuses its writes, a retry holds the window for a twentieth of its time at most:
-// an archive whose bytes take long to make is tried less often than every RetryMs.
+// an archive whose bytes take long to make is tried less often than every RetryMs. What the making
+// takes is read from the store's clock, which the test moves on by the same step at each reading.
+// The gap between the failed write and its retry is the retry's wait at least, however slow the
+// machine.
 TEST_F(ArchiveStoreTest, AnArchiveLongToMakeIsTriedAgainLessOften) {
-    QString questions;
-    for (int i = 0; i < 6000; ++i)
-        questions += Question(QString::number(i), "Keller " + QString::number(i),
-                              "<term_context>" + QString(120, QChar(u'x' + i % 3)) + "</term_context>");
-    archive = Parse(Archive(questions));
-    // What making its bytes takes here, at the least.
-    QElapsedTimer making;
-    making.start();
-    for (int i = 0; i < 3; ++i)
-        LocalArchives::ArchiveBytes(archive);
-    const qint64 makingMs = std::max<qint64>(1, making.elapsed() / 3);
+    const struct {
+        qint64 makingMs;
+        qint64 waitMs; // the retry's wait the making calls for
+    } cases[] = {{10, 300}, {60, 1200}};
     store.GatherMs = 10;
-    store.RetryMs = 10;
+    store.RetryMs = 300;
     const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
     const auto landed = qScopeGuard([&] {
         store.Forget();
         QDir().rmdir(blocked);
     });
+    MessageBoxRecorder boxes;
     QList<qint64> tries;
     QElapsedTimer clock;
-    clock.start();
     store.AfterWrite = [&](const QString& fileName) {
         if (fileName == "MyQuestions.xml")
             tries << clock.elapsed();
     };
-    MessageBoxRecorder boxes;
-    store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 3; }, int(3000 + 100 * makingMs)))
-        << "making takes " << makingMs << " ms";
-    // Between two tries: the retry's wait, then the making and the write of the next.
-    EXPECT_GE(tries[2] - tries[1], 5 * makingMs) << "making takes " << makingMs << " ms";
+    qint64 now = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("making takes " + std::to_string(c.makingMs) + " ms");
+        store.Clock = [&now, making = c.makingMs] { return now += making; };
+        tries.clear();
+        clock.start();
+        store.Changed("MyQuestions.xml");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 2; }, int(c.waitMs + 30000)));
+        // A timer may fire a twentieth of its interval early.
+        EXPECT_GE(tries[1] - tries[0], c.waitMs * 19 / 20);
+        store.Forget();
+    }
+}
+
+// Steady work on an archive whose bytes take long to make is saved less often than every GatherMs:
+// the gathered saves hold the window for a twentieth of its time at most. What the last gathered
+// save's making took is read from the store's clock, which the test moves on by the same step at
+// each reading; the gap between the write of one gathering and that of the next is the gathering's
+// time at least, however slow the machine.
+TEST_F(ArchiveStoreTest, ChangesToAnArchiveLongToMakeAreGatheredLonger) {
+    const struct {
+        qint64 makingMs;
+        qint64 waitMs; // the gathering's time the making calls for
+    } cases[] = {{10, 300}, {60, 1200}};
+    store.GatherMs = 300;
+    QList<qint64> writes;
+    QElapsedTimer clock;
+    store.AfterWrite = [&](const QString&) { writes << clock.elapsed(); };
+    // A write still on its way when the test ends lands while what it reports to still lives.
+    const auto landed = qScopeGuard([this] { store.Forget(); });
+    qint64 now = 0;
+    int added = 0;
+    // A change that makes the file differ, as the member's changes do.
+    const auto change = [&] {
+        list.documentElement().firstChildElement("body").appendChild(
+            list.importNode(Parse(Question(QString::number(100 + ++added), "Tor")).documentElement(), true));
+        store.Changed("NewQuestions.xml");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("making takes " + std::to_string(c.makingMs) + " ms");
+        store.Clock = [&now, making = c.makingMs] { return now += making; };
+        writes.clear();
+        clock.start();
+        // The first gathered save takes as long as the case says to make.
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes.size() == 1; }, 30000));
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes.size() == 2; }, int(c.waitMs + 30000)));
+        // A timer may fire a twentieth of its interval early.
+        EXPECT_GE(writes[1] - writes[0], c.waitMs * 19 / 20);
+    }
 }
 
 // Changes confirmed one after another are written once, a moment after the first.
 TEST_F(ArchiveStoreTest, ABurstOfConfirmedChangesCostsOneWrite) {
-    store.GatherMs = 200;
+    // Longer than any stall between three changes, which turn the event loop without waiting.
+    store.GatherMs = 1000;
     for (const char* term : {"Tor", "Tuer", "Zaun"}) {
         list.documentElement().firstChildElement("body").appendChild(
             list.importNode(Parse(Question("9", term)).documentElement(), true));
         store.Changed("NewQuestions.xml");
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
     EXPECT_TRUE(written.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !written.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !written.isEmpty(); }, 30000));
     QTest::qWait(400);
     EXPECT_EQ(written, QStringList{"NewQuestions.xml"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")),
               QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer", "Zaun"}));
 
     // The documents released, a change noted before is saved no more.
+    store.GatherMs = 10;
     store.Changed("NewQuestions.xml");
     store.Forget();
     QTest::qWait(400);
     EXPECT_EQ(written.size(), 1);
 }
 
-// A burst that goes on is saved a few seconds after its first change, not once it ends: the gathering
-// runs from the first change, and a change while it runs does not start it again.
+// A burst that goes on is saved a few moments after its first change, not once it ends: the
+// gathering runs from the first change, and a change while it runs does not start it again.
 TEST_F(ArchiveStoreTest, ChangesThatGoOnAreSavedAFewSecondsAfterTheFirst) {
     store.GatherMs = 400;
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
-    qint64 writtenAfter = -1;
+    int changes = 0;
+    int writtenAfter = -1;
     store.AfterWrite = [&](const QString&) {
         if (writtenAfter < 0)
-            writtenAfter = sinceFirst.elapsed();
+            writtenAfter = changes;
     };
     // A write still on its way when the test ends lands while what it reports to still lives.
     const auto landed = qScopeGuard([this] { store.Forget(); });
-    // A change every 50 ms for two seconds.
-    for (int i = 0; i < 40; ++i) {
+    // A change every tenth of the gathering's time, for ten seconds at least: a slow machine only
+    // makes the changes fewer before the save.
+    while (changes < 250 && writtenAfter < 0) {
         list.documentElement().firstChildElement("body").appendChild(
-            list.importNode(Parse(Question(QString::number(10 + i), "Tor")).documentElement(), true));
+            list.importNode(Parse(Question(QString::number(10 + changes), "Tor")).documentElement(), true));
         store.Changed("NewQuestions.xml");
-        QTest::qWait(50);
+        ++changes;
+        QTest::qWait(store.GatherMs / 10);
     }
-    ASSERT_GE(writtenAfter, 0) << "no save while the changes went on";
-    EXPECT_LT(writtenAfter, 1500);
+    EXPECT_GE(writtenAfter, 0) << "no save while " << changes << " changes went on";
 }
 
 // A save asked for while a gathered write is on its way lands after it: the file ends with the
@@ -393,7 +439,7 @@ TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
         QThread::msleep(300);
     };
     store.Changed("NewQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay.load(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay.load(); }, 20000));
     QDomElement body = list.documentElement().firstChildElement("body");
     body.removeChild(body.firstChildElement("question").nextSiblingElement("question"));
     EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
@@ -424,16 +470,16 @@ TEST_F(ArchiveStoreTest, AChangeWhileARetrysWriteIsOnItsWayIsToldAndWrittenOnceI
     for (const char* term : {"Zaun", "Tor"})
         body.appendChild(archive.importNode(Parse(Question("9", term)).documentElement(), true));
     store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 20000));
     // A retry's write is on its way.
     const int writes = onItsWay;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay > writes; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay > writes; }, 20000));
     body.removeChild(body.firstChildElement("question"));
     store.Changed("MyQuestions.xml", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 20000));
     EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(blocked))) << boxes.texts[1].toStdString();
     const int later = onItsWay;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay >= later + 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay >= later + 2; }, 20000));
     EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
 
     ASSERT_TRUE(QDir().rmdir(blocked));
@@ -491,7 +537,7 @@ TEST_F(ArchiveStoreTest, AGatheredSaveOfTheReceiverLetsTheGiverDropWhatItHolds) 
     ASSERT_TRUE(QDir().rmdir(blocked));
     written.clear();
     store.Changed("MyQuestions.xml");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return written.size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return written.size() == 2; }, 20000));
     EXPECT_EQ(written, QStringList({"MyQuestions.xml", "NewQuestions.xml"}));
     EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
@@ -524,12 +570,15 @@ TEST_F(ArchiveStoreTest, AMoveWhoseFilesRefuseInTurnIsFinishedByTheRetriesAndNev
     store.Tell(failed);
     ASSERT_EQ(onDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof"}));
 
-    // The receiver takes it, the giver cannot drop it.
+    // The receiver takes it, the giver cannot drop it. A retry may have come while the box was
+    // open: its write, on its way, is waited for (a save waits for it) before the list's file is
+    // made to refuse, so that it does not land in place of the refusal.
+    store.Save({}, false);
     ASSERT_TRUE(QFile::remove(listPath));
     ASSERT_TRUE(QDir().mkpath(listPath));
     ASSERT_TRUE(QDir().rmdir(archivePath));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk("MyQuestions.xml") == QStringList{"Dach"}; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.WhyUnsaved("NewQuestions.xml").isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk("MyQuestions.xml") == QStringList{"Dach"}; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.WhyUnsaved("NewQuestions.xml").isEmpty(); }, 20000));
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
 
     ASSERT_TRUE(QDir().rmdir(listPath));

@@ -4,6 +4,7 @@
 #include "common/Directories.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TrevaTest.h"
@@ -11,16 +12,12 @@
 
 #include "tests/service/XmlTestHelpers.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
-#include <future>
-#include <memory>
-#include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -330,36 +327,29 @@ QDomDocument ArchiveWithPage(qsizetype size) {
     return doc;
 }
 
-// Every later save of an archive that holds such a page must not crawl: the time grows with the
-// page's size, not with its square. The larger save runs on a thread of its own so that a save
-// that crawls fails the test at once instead of holding it for minutes.
+// Every later save of an archive that holds such a page must not crawl: its cost grows with the
+// page's size, not with its square (CPU time, each work in a child of its own, so that a busy
+// machine and a save that crawls both leave the verdict as it is).
 TEST_F(LocalArchivesTest, SavingTimeGrowsWithThePagesSizeAlone) {
     const qsizetype small = 32 * 1024;
     const qsizetype large = 1024 * 1024;
     const QString path = Directories::GetDatabasePath("MyAnswers.xml");
-    qint64 smallNs = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 3; ++i) {
-        const QDomDocument doc = ArchiveWithPage(small);
-        QString error;
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
-        smallNs = std::min(smallNs, timer.nsecsElapsed());
-    }
-
-    // Growing with the size alone the large save takes about 32 times as long; a generous bound,
-    // so that a busy machine does not fail the test, is three times that.
-    const auto bound =
-        std::max(std::chrono::nanoseconds(100 * smallNs), std::chrono::nanoseconds(std::chrono::seconds(2)));
-    auto saved = std::make_shared<std::promise<bool>>();
-    std::future<bool> done = saved->get_future();
-    std::thread([saved, doc = ArchiveWithPage(large), path] {
-        QString error;
-        saved->set_value(LocalArchives::SaveArchive(doc, path, error));
-    }).detach();
-    ASSERT_EQ(done.wait_for(bound), std::future_status::ready)
-        << "a 1 MB page is not saved within 100 times the time of a 32 KB page (" << smallNs / 1000 << " µs)";
-    EXPECT_TRUE(done.get());
+    const auto saving = [&path](qsizetype size) {
+        return [&path, size]() -> CostWork {
+            return [doc = ArchiveWithPage(size), path] {
+                QString error;
+                if (!LocalArchives::SaveArchive(doc, path, error))
+                    _exit(3);
+            };
+        };
+    };
+    // Growing with the size alone the large save costs about 32 times the small one; growing with
+    // its square, a thousand times.
+    constexpr double bound = 100.0;
+    EXPECT_LT(CostGrowth(saving(small), saving(large), bound), bound);
+    // What the large save writes loads again whole.
+    QString error;
+    ASSERT_TRUE(LocalArchives::SaveArchive(ArchiveWithPage(large), path, error)) << error.toStdString();
     QDomDocument loaded;
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(loaded.documentElement(), "body/question/translation").size(),

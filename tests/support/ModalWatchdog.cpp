@@ -1,5 +1,7 @@
 #include "tests/support/ModalWatchdog.h"
 
+#include "common/Variables.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -11,6 +13,17 @@ ModalWatchdog::ModalWatchdog(int limitMs) : m_limitMs(limitMs) {
     m_timer.start();
 }
 
+int ModalWatchdog::EndsByItselfWithin(const QWidget* modal) {
+    // The transport's dialog ends at the connection's time-out, which a test of large work sets
+    // long enough for a busy machine: it is answered by the time-out, not left unanswered.
+    if (modal->objectName() != QLatin1String("Connecting"))
+        return 0;
+    const int seconds = Variables::GetSetting(Variables::SettingText, QStringLiteral("Connection"),
+                                              QStringLiteral("TimeOut"), QStringLiteral("0"))
+                            .toInt();
+    return seconds > 0 ? seconds * 1000 : 0;
+}
+
 void ModalWatchdog::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != m_watched) {
@@ -18,7 +31,7 @@ void ModalWatchdog::poll() {
         m_since.start();
         return;
     }
-    if (modal == nullptr || m_since.elapsed() < m_limitMs)
+    if (modal == nullptr || m_since.elapsed() < m_limitMs + EndsByItselfWithin(modal))
         return;
     const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "The modal window \"" << modal->windowTitle().toStdString() << "\" ("

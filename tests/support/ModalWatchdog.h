@@ -18,6 +18,8 @@ public:
 
 private:
     void poll();
+    // How long the modal window may take to end by itself, beyond the limit.
+    static int EndsByItselfWithin(const QWidget* modal);
 
     const int m_limitMs;
     QTimer m_timer;

@@ -1,11 +1,16 @@
 #include "platform/WebBrowser.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/FatalEndNote.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalWatchdog.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,6 +28,28 @@ class NetworkEndsWithItsTest : public ::testing::EmptyTestEventListener {
     }
 };
 
+// With TREVA_TEST_CPU set, each test's CPU time (the process's and its children's that ended, user
+// and system) is printed after it: what a test costs on a busy machine, where its time on the wall
+// clock tells little.
+class CpuTimeOfEachTest : public ::testing::EmptyTestEventListener {
+    static double Seconds() {
+        double seconds = 0;
+        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage used{};
+            getrusage(who, &used);
+            seconds += double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                       double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) * 1e-6;
+        }
+        return seconds;
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { m_start = Seconds(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        std::fprintf(stderr, "[ CPU      ] %s.%s %.0f ms\n", test.test_suite_name(), test.name(),
+                     (Seconds() - m_start) * 1000);
+    }
+    double m_start = 0;
+};
+
 } // namespace
 
 // Widgets need an application object; tests run headless on the offscreen platform
@@ -36,6 +63,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new NetworkEndsWithItsTest);
+    // A crash, an abort or an exit before the verdict names the test it ended.
+    ::testing::UnitTest::GetInstance()->listeners().Append(FatalEndNote::Install());
+    if (!qEnvironmentVariableIsEmpty("TREVA_TEST_CPU"))
+        ::testing::UnitTest::GetInstance()->listeners().Append(new CpuTimeOfEachTest);
     // A message box that no test answers fails its test at once; another window that no test
     // answers fails it within seconds, not at the suite's limit.
     ArrangedAnswer::GuardUnarrangedBoxes();

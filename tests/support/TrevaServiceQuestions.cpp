@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringView>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -22,6 +24,60 @@ QString Value(const QDomElement& question, const QString& name) {
 
 QDomElement Parsed(const QString& xml, QDomDocument& doc) {
     return doc.setContent(xml) ? doc.documentElement() : QDomElement();
+}
+
+// What Value reads of the question `xml`, read only as far as it needs: an update of thousands of
+// questions looks up every one, where building each document would cost many times the reply.
+QString ValueOf(const QString& xml, const QString& name) {
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1 && reader.attributes().hasAttribute(name))
+                return reader.attributes().value(name).toString();
+            if (depth == 2 && reader.name() == name)
+                return reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+// The text of the first child element of each of these names in the question `xml`, as it stands
+// there.
+QString FieldsOf(const QString& xml, const QStringList& names) {
+    QXmlStreamReader reader(xml);
+    QString fields;
+    QStringList taken;
+    qint64 start = 0;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 2 && names.contains(reader.name()) && !taken.contains(reader.name())) {
+                taken << reader.name().toString();
+                reader.skipCurrentElement();
+                --depth;
+                fields += QStringView(xml).sliced(start, reader.characterOffset() - start);
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+        start = reader.characterOffset();
+    }
+    return fields;
 }
 
 QString Xml(const QDomElement& element) {
@@ -58,6 +114,7 @@ bool TrevaServiceStandIn::keepStateIn(const QString& file) {
         return false;
     m_lastTrevaId = lastId;
     m_questions.clear();
+    forgetIds();
     for (QDomElement q = root.firstChildElement("question"); !q.isNull();
          q = q.nextSiblingElement("question"))
         m_questions.append(Xml(q));
@@ -87,6 +144,7 @@ bool TrevaServiceStandIn::changeQuestion(const QString& trevaId,
             continue;
         change(doc, question);
         xml = Xml(question);
+        forgetIds();
         return true;
     }
     return false;
@@ -122,6 +180,7 @@ void TrevaServiceStandIn::replaceQuestion(const QString& trevaId, const QString&
         QDomDocument doc;
         if (Value(Parsed(xml, doc), "treva_id") == trevaId) {
             xml = questionXml;
+            forgetIds();
             return;
         }
     }
@@ -193,24 +252,25 @@ QString TrevaServiceStandIn::sendQuestionsReply(const QDomDocument& request, con
     return body;
 }
 
-QString TrevaServiceStandIn::keptId(const QString& questionXml) const {
-    if (const auto known = m_keptIds.constFind(questionXml); known != m_keptIds.constEnd())
-        return *known;
-    QDomDocument doc;
-    const QString id = Value(Parsed(questionXml, doc), "treva_id");
-    m_keptIds.insert(questionXml, id);
-    return id;
+const QHash<QString, qsizetype>& TrevaServiceStandIn::firstOfEachId() const {
+    for (; m_questionsRead < m_questions.size(); ++m_questionsRead) {
+        const QString id = ValueOf(m_questions[m_questionsRead], "treva_id");
+        if (!id.isEmpty() && !m_firstOfId.contains(id))
+            m_firstOfId.insert(id, m_questionsRead);
+    }
+    return m_firstOfId;
+}
+
+void TrevaServiceStandIn::forgetIds() {
+    m_firstOfId.clear();
+    m_questionsRead = 0;
 }
 
 QString TrevaServiceStandIn::answersReply(const QDomDocument& request) const {
     static const QStringList fields = {"treva_id", "source_lang", "target_lang",       "status",
                                        "grade",    "term_gloss",  "answer_term_gloss", "charset_gloss",
                                        "answers",  "notes"};
-    // The first kept question of each id.
-    QHash<QString, qsizetype> kept;
-    for (qsizetype k = 0; k < m_questions.size(); ++k)
-        if (const QString id = keptId(m_questions[k]); !id.isEmpty() && !kept.contains(id))
-            kept.insert(id, k);
+    const QHash<QString, qsizetype>& kept = firstOfEachId();
     QString body;
     const QDomElement requestBody = request.documentElement().firstChildElement("body");
     for (QDomElement q = requestBody.firstChildElement("question"); !q.isNull();
@@ -218,13 +278,7 @@ QString TrevaServiceStandIn::answersReply(const QDomDocument& request) const {
         const auto found = kept.constFind(Value(q, "treva_id"));
         if (found == kept.constEnd())
             continue;
-        QDomDocument doc;
-        const QDomElement question = Parsed(m_questions[*found], doc);
-        body += "<question>";
-        for (const QString& name : fields)
-            if (const QDomElement field = question.firstChildElement(name); !field.isNull())
-                body += Xml(field);
-        body += "</question>";
+        body += "<question>" + FieldsOf(m_questions[*found], fields) + "</question>";
     }
     return body;
 }

@@ -180,9 +180,11 @@ private:
     QString memberQuestions(const QDomDocument& request, bool answered) const;
     QString sendQuestionsReply(const QDomDocument& request, const Member& member);
     QString answersReply(const QDomDocument& request) const;
-    // The "treva_id" of a kept question, each text read once: an update of thousands of questions
-    // in parts looks them all up for each part.
-    QString keptId(const QString& questionXml) const;
+    // The first kept question of each "treva_id", by its place, each question read once: an update
+    // of thousands of questions in parts looks them all up for each part. A question changed in its
+    // place is read again with every other.
+    const QHash<QString, qsizetype>& firstOfEachId() const;
+    void forgetIds();
     QString openQuestionsReply(const QDomDocument& request, const Member& member) const;
     // The default reply body to an answer or a follow-up; false for other kinds.
     bool answeringReply(const QString& kind, const QDomDocument& request, const Member& member,
@@ -200,7 +202,8 @@ private:
     QHash<QString, QString> m_teamsOf;
     QHash<QString, ReplyBuilder> m_builders;
     QStringList m_questions;
-    mutable QHash<QString, QString> m_keptIds;
+    mutable QHash<QString, qsizetype> m_firstOfId;
+    mutable qsizetype m_questionsRead = 0;
     QHash<QString, QString> m_refusals;
     QStringList m_dropped;
     QString m_clock;

@@ -268,40 +268,58 @@ TEST_F(SendDataTest, AProgramRunningButUnreachableIsLeftAsItIsAndTheUserLearnsWh
     }
 }
 
+// The program's start-up flag ends the waits for a title that cannot be read: once it says the
+// program is ready, no wait looks at the title more than once more, however long the program took
+// to get there.
 TEST_F(SendDataTest, WhereNoTitleCanBeReadTheReadyProgramEndsTheWait) {
     installProgram(programDir() + "/Treva");
-    ForegroundWindow::SetTitleSource([] { return QString(); });
-    // The waits for the title take 3 s in all at this scale; the program is ready long before.
-    ExtProgs::SetWaitScale(0.2);
-    QElapsedTimer clock;
-    clock.start();
+    int readsWhileReady = 0;
+    ForegroundWindow::SetTitleSource([&readsWhileReady] {
+        if (Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                    "StartUpComplete") == "1")
+            ++readsWhileReady;
+        return QString();
+    });
+    // The waits for the title take 10 s in all at this scale, longer than a start on a busy machine.
+    ExtProgs::SetWaitScale(0.5);
     EXPECT_TRUE(SendData::SendToMainProgram(Search, false));
-    EXPECT_LT(clock.elapsed(), 2000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 2; }, 5000));
+    EXPECT_LE(readsWhileReady, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 2; }, 30000));
     EXPECT_EQ(log(), QStringList({"start", "message " + (Search.toUtf8() + '\0').toHex()}));
 }
 
+// The wait for the program's window ends at the first reading of its exact title; any other title
+// keeps it waiting for its time.
 TEST_F(SendDataTest, OnlyTheExactTitleEndsTheWaitForTheProgramsWindow) {
     ExtProgs::SetWaitScale(0.05);
     struct Case {
         QString title;
         bool early;
     };
+    int reads = 0;
+    QString title;
+    ForegroundWindow::SetTitleSource([&reads, &title] {
+        ++reads;
+        return title;
+    });
     for (const Case& c : {Case{"xTreva.NET", false}, Case{"treva.net", false}, Case{"Treva.NET ", false},
                           Case{"", false}, Case{"Treva.NET", true}}) {
-        ForegroundWindow::SetTitleSource([title = c.title] { return title; });
+        title = c.title;
+        reads = 0;
         QElapsedTimer clock;
         clock.start();
         ExtProgs::WaitForWindow(10, 0, "Treva.NET");
-        if (c.early)
-            EXPECT_LT(clock.elapsed(), 250) << c.title.toStdString();
-        else
+        if (c.early) {
+            EXPECT_EQ(reads, 1) << c.title.toStdString();
+        } else {
+            // Half a second at this scale: the wait may end no sooner, however fast the machine.
             EXPECT_GE(clock.elapsed(), 480) << c.title.toStdString();
+            EXPECT_GE(reads, 1) << c.title.toStdString();
+        }
     }
-    QElapsedTimer clock;
-    clock.start();
+    reads = 0;
     ExtProgs::WaitForWindow(10, 0, QString());
-    EXPECT_LT(clock.elapsed(), 50) << "nothing to wait for";
+    EXPECT_EQ(reads, 0) << "nothing to wait for";
 }
 
 TEST_F(SendDataTest, MessagesAreFittedToTheLimit) {
