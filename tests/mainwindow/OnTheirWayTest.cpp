@@ -498,8 +498,9 @@ TEST_F(FollowUpsOnTheirWay, ADialogWhoseFollowUpIsOnItsWayClosesWithoutCallingIt
                                              : OwnText("SentNoReply"));
             ASSERT_EQ(windows.boxes.size(), offline ? 2 : 1) << windows.boxes.join("\n---\n").toStdString();
             EXPECT_TRUE(windows.boxes[0].contains(told)) << windows.boxes[0].toStdString();
-            if (offline)
+            if (offline) {
                 EXPECT_EQ(windows.boxes[1], notSent);
+            }
             const QDomElement question = QuestionElement::FindQuestion(
                 BodyOnDisk("QuestionsToAnswer.xml"), "treva_id", FollowUpRoads::QuestionId(kind));
             EXPECT_EQ(question.firstChildElement("follow_up").isNull(), offline);
