@@ -231,6 +231,8 @@ TEST_F(UpdateInParts, AFirstOrLastPartThatFailsOrALaterOneOfflineIsToldInOneWind
             return response;
         });
         ModalWindows windows;
+        windows.grabAs =
+            QString("UpdateInParts-%1-%2-").arg(f.failing).arg(f.failure == Cut ? "cut" : "offline");
         QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
         service.serveOn(server);
         OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
