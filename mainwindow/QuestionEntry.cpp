@@ -19,6 +19,7 @@
 #include "questions/NewQuestionList.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionSending.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -343,6 +344,10 @@ int TrevaMain::EditedRow() const {
 }
 
 void TrevaMain::WriteEntryInto(const QDomElement& question) {
+    // A question that went to the service is its copy there as the member sent it: the next send
+    // finds one on its way there by its own text, which no edit changes.
+    if (QuestionSending::WentToService(question))
+        return;
     const QList<std::pair<QString, QString>> fields = EntryFields();
     for (const auto& [element, value] : fields)
         DOM_XML_parser::SetXMLValue(DOMNewQuestions, question, element, DOM_XML_parser::WriteElement, value);

@@ -317,6 +317,16 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     }
     for (const QDomElement& q : sent)
         ShowQuestionRowsAgain(q);
+    // Once the questions went, the list's rows the member chose are chosen again and the page shows
+    // one of them as it now is, no longer edited: a question that went takes no edits.
+    const auto showListAgain = [&] {
+        SuppressControlEvents = true;
+        ListRows::SetListIndex(ListBox_Questions, rememberedRow);
+        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(rememberedRow); row && rememberedChosen)
+            row->setSelected(true);
+        SuppressControlEvents = false;
+        ShowChosenQuestion();
+    };
 
     const QDomDocument reply = ConnectToMorv(request, QString(), true);
     if (reply.isNull()) {
@@ -330,8 +340,10 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         SaveArchive("NewQuestions.xml");
         for (const QDomElement& q : sent)
             ShowQuestionRowsAgain(q);
-        if (SingleMode && left)
+        if (left && SingleMode)
             CommandButton_EnterNext_Click();
+        else if (left)
+            showListAgain();
         return;
     }
 
@@ -388,12 +400,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
             CommandButton_EnterNext_Click();
         }
     } else {
-        SuppressControlEvents = true;
-        ListRows::SetListIndex(ListBox_Questions, rememberedRow);
-        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(rememberedRow); row && rememberedChosen)
-            row->setSelected(true);
-        SuppressControlEvents = false;
-        ShowChosenQuestion();
+        showListAgain();
     }
     VersionCheck(header, false);
 }

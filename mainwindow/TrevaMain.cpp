@@ -8,6 +8,7 @@
 #include "common/Unattended.h"
 #include "common/Variables.h"
 #include "common/Window.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/InterfaceCaptions.h"
@@ -17,6 +18,7 @@
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
 #include "service/ProgramUpdate.h"
+#include "service/QuestionElement.h"
 #include "service/QuestionTimeStamps.h"
 #include "service/RequestDocuments.h"
 #include "transport/RAS.h"
@@ -427,6 +429,21 @@ bool TrevaMain::SaveBeforeRequest(const QDomNode& Node, const std::function<void
 void TrevaMain::SaveArchiveAt(const QDomNode& Node) {
     if (const QString fileName = ArchiveFileOf(Node); !fileName.isEmpty())
         SaveArchive(fileName);
+}
+
+QList<QDomElement> TrevaMain::ArchivedCopies(const QDomElement& Question) {
+    const QString id = QuestionElement::ReadField(Question, QStringLiteral("treva_id"));
+    QList<QDomElement> copies;
+    if (id.isEmpty())
+        return copies;
+    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives()) {
+        const QDomElement body =
+            DOM_XML_parser::GetXMLNode(ArchiveDocument(archive.fileName)->documentElement(), "body");
+        for (const QDomElement& q : ArchiveLists::Questions(body))
+            if (QuestionElement::ReadField(q, QStringLiteral("treva_id")) == id)
+                copies << q;
+    }
+    return copies;
 }
 
 QString TrevaMain::ArchiveFailure(const QString& FileName) {

@@ -675,6 +675,7 @@ public:
     bool SaveBeforeSending(const std::function<void()>& TakeBack) override;
     bool SaveBeforeRequest(const QDomNode& Node, const std::function<void()>& TakeBack) override;
     void SaveArchiveAt(const QDomNode& Node) override;
+    QList<QDomElement> ArchivedCopies(const QDomElement& Question) override;
     // The file name of the archive whose document holds `Node`; empty for another document.
     QString ArchiveFileOf(const QDomNode& Node);
     // Why the archive's file does not hold what its last save was to write; empty when it does.

@@ -72,18 +72,24 @@ const QString KindAttribute = QStringLiteral("kind");
 // For an addendum: how often its text stood in the answer's explanation when it went.
 const QString HeldBeforeAttribute = QStringLiteral("held_before");
 
-// The follow-up of `course` on its way below `question`: of its kind, about the same answer, review
-// or question; null where there is none.
-QDomElement OnItsWayBelow(const QDomElement& question, const Course& course) {
-    for (QDomElement f = question.firstChildElement(FollowUpName); !f.isNull();
-         f = f.nextSiblingElement(FollowUpName)) {
-        bool same = f.attribute(KindAttribute) == course.kind;
-        for (const auto& [path, expected] : course.echoes)
-            same = same && f.attribute(path) == expected;
-        if (same)
-            return f;
-    }
+// The follow-up of `course` on its way below one of `copies` (the member's copies of its question):
+// of its kind, about the same answer, review or question; null where there is none.
+QDomElement OnItsWayBelow(const QList<QDomElement>& copies, const Course& course) {
+    for (const QDomElement& question : copies)
+        for (QDomElement f = question.firstChildElement(FollowUpName); !f.isNull();
+             f = f.nextSiblingElement(FollowUpName)) {
+            bool same = f.attribute(KindAttribute) == course.kind;
+            for (const auto& [path, expected] : course.echoes)
+                same = same && f.attribute(path) == expected;
+            if (same)
+                return f;
+        }
     return {};
+}
+
+// Takes the follow-up `followUp` away from below its question: it is settled.
+void Drop(const QDomElement& followUp) {
+    followUp.parentNode().removeChild(followUp);
 }
 
 // How often `part` stands in `text`, each as the service may keep it.
@@ -191,13 +197,15 @@ Pending Settle(OperationWindow& main, QuestionView* view, QDomDocument doc, cons
         DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body")),
         QStringLiteral("treva_id"), Field_(question, QStringLiteral("treva_id")));
     const bool atService = !held.isNull() && HeldAtService(pending, held);
-    QDomElement(question).removeChild(pending);
+    const QDomElement holder = pending.parentNode().toElement();
+    Drop(pending);
     if (atService) {
         // What the service holds of the question comes in as an update brings it: the follow-up
         // among it, with the service's own words and times.
         AnswerUpdates::MergeIntoQuestion(doc, question, held);
         ShowAgain(main, view, course, true);
     }
+    main.SaveArchiveAt(holder);
     main.SaveArchiveAt(question);
     main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
     if (!atService)
@@ -219,11 +227,18 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
     }
 
     // The follow-up is marked as on its way below its question, in the question's file, before the
-    // request leaves: one that went before and may be at the service is settled first.
+    // request leaves: one that went before and may be at the service is settled first, whichever of
+    // the member's copies of the question it was sent from. A question of no archive (a member's
+    // history) has its mark below his archive's copy where he has one.
     const QDomElement question = QuestionElement::QuestionOf(course.changed);
     QDomElement followUp;
     if (!question.isNull()) {
-        if (const QDomElement pending = OnItsWayBelow(question, course); !pending.isNull()) {
+        QList<QDomElement> copies = main.ArchivedCopies(question);
+        if (copies.removeOne(question))
+            copies.prepend(question);
+        else
+            copies.append(question);
+        if (const QDomElement pending = OnItsWayBelow(copies, course); !pending.isNull()) {
             switch (Settle(main, view, doc, question, pending, course)) {
             case Pending::Goes:
                 break;
@@ -234,7 +249,9 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
                 return false;
             }
         }
-        followUp = doc.createElement(FollowUpName);
+        const QDomElement holder = copies.constFirst();
+        QDomDocument holderDoc = holder.ownerDocument();
+        followUp = holderDoc.createElement(FollowUpName);
         followUp.setAttribute(KindAttribute, course.kind);
         for (const auto& [path, expected] : course.echoes)
             followUp.setAttribute(path, expected);
@@ -246,24 +263,26 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
                                                    Field_(question, QStringLiteral("source_lang")),
                                                    Field_(question, QStringLiteral("target_lang"))),
                     Field_(subject, QStringLiteral("addendum")))));
-        OnItsWay::Mark(doc, followUp);
-        followUp.appendChild(doc.importNode(subject, true));
-        QDomElement(question).appendChild(followUp);
-        if (!main.SaveBeforeRequest(question,
-                                    [question, followUp] { QDomElement(question).removeChild(followUp); }))
+        OnItsWay::Mark(holderDoc, followUp);
+        followUp.appendChild(holderDoc.importNode(subject, true));
+        QDomElement(holder).appendChild(followUp);
+        if (!main.SaveBeforeRequest(holder, [followUp] { Drop(followUp); }))
             return false;
     }
 
     const QDomDocument reply = main.ConnectToMorv(request, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
         // Where the request left, whether the service took it is not known: the follow-up stays on
-        // its way, and the next send of it asks the service first.
-        if (!followUp.isNull()) {
-            if (!OnItsWay::RoundTripEnded(followUp))
-                QDomElement(question).removeChild(followUp);
-            main.SaveArchiveAt(question);
-        }
-        return false;
+        // its way, and the next send of it asks the service first. What the member typed went with
+        // it: his dialog is done with it.
+        if (followUp.isNull())
+            return false;
+        const QDomElement holder = followUp.parentNode().toElement();
+        const bool onItsWay = OnItsWay::RoundTripEnded(followUp);
+        if (!onItsWay)
+            Drop(followUp);
+        main.SaveArchiveAt(holder);
+        return onItsWay;
     }
 
     bool confirmed = false;
@@ -281,11 +300,12 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
     const auto settled = [&](bool known) {
         if (followUp.isNull())
             return;
+        const QDomElement holder = followUp.parentNode().toElement();
         if (known)
-            QDomElement(question).removeChild(followUp);
+            Drop(followUp);
         else
             OnItsWay::ArrivalKnown(followUp, OnItsWay::Now());
-        main.SaveArchiveAt(question);
+        main.SaveArchiveAt(holder);
     };
     if (!error.isEmpty()) {
         settled(true);
@@ -313,7 +333,8 @@ bool Run(OperationWindow& main, QuestionView* view, QDomDocument doc, const Cour
         }
     }
     main.VersionCheck(DOM_XML_parser::GetXMLNode(root, QStringLiteral("header")), false);
-    return confirmed;
+    // A reply that does not answer for it leaves it on its way, as a lost one does.
+    return confirmed || (error.isEmpty() && !followUp.isNull());
 }
 
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {

@@ -11,8 +11,10 @@ class QuestionView;
 // a review, send or request information, grade an answer, add an addendum. Each is one service
 // request; the confirmed result is written into the question's elements in `SourceDOM` (nothing of
 // it is written before the service confirms) and the window it was started from (`Dialog`, may be
-// null) shows the changed answer or review again. Each returns true only when the service
-// confirmed the request, or holds it already; the dialogs close on true and stay open on false.
+// null) shows the changed answer or review again. Each returns true where what the member typed is
+// no longer his to send from the dialog: the service confirmed the request, holds it already, or it
+// is on its way (its reply lost, or not answering for it), which he was told; the dialogs close on
+// true and stay open on false, where nothing went or the service refused it.
 //
 // Before the request leaves, the follow-up is marked as on its way (OnItsWay) below its question,
 // with the request as it went, and the question's archive is saved at once: where no whole reply

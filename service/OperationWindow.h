@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -36,4 +37,8 @@ public:
     // The archive whose document holds `node` is saved at once, a failure told; nothing for
     // another document.
     virtual void SaveArchiveAt(const QDomNode& node) = 0;
+    // The questions of the member's archives that are `question` at the service (its service id),
+    // in every archive, `question` itself among them where it lies in one: each copy of it that a
+    // request about it may be marked below. Empty for a question without an id.
+    virtual QList<QDomElement> ArchivedCopies(const QDomElement& question) = 0;
 };

@@ -322,7 +322,9 @@ QString KindOf(const QDomDocument& request) {
 // what to do about it. For a request that only asks, that nothing changed here, and that trying
 // again may help where `retryHelps`; nothing where the run goes on (`alone` false): its caller
 // tells what it stored of the other records.
-QString MayBeAtService(const QString& kind, bool alone, bool retryHelps) {
+// The words that tell what a request of `kind` that changes something at the service may already
+// have done there; empty for a request that only asks.
+QString MayBeThereKey(const QString& kind) {
     static const std::pair<const char*, const char*> told[] = {
         {"send_answers", "AnswersMayBeThere"}, {"send_questions", "QuestionsMayBeThere"},
         {"send_review", "ReviewMayBeThere"},   {"send_rebuttal", "RebuttalMayBeThere"},
@@ -331,7 +333,13 @@ QString MayBeAtService(const QString& kind, bool alone, bool retryHelps) {
     };
     for (const auto& [sent, key] : told)
         if (kind == QLatin1String(sent))
-            return Text(key);
+            return QLatin1String(key);
+    return {};
+}
+
+QString MayBeAtService(const QString& kind, bool alone, bool retryHelps) {
+    if (const QString key = MayBeThereKey(kind); !key.isEmpty())
+        return Text(key);
     if (!alone)
         return {};
     return Text(retryHelps ? "NothingChangedTryAgain" : "NothingChanged");
@@ -409,7 +417,7 @@ Outcome OutcomeOf(const ConnectionRequest& record) {
 bool Connect(ServiceWindow& window) {
     requestLeft = false;
     runTimedOut = false;
-    if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
+    if (!RAS::EnsureOnline(window.OwnerWindow(), &window, toldByCaller == 0))
         return false;
     // The time-out is told with what became of the request, in one box.
     runTimedOut = Connecting::Run(&window, window.OwnerWindow(), Connecting::TimeOutTold::ByCaller);
@@ -561,7 +569,15 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         }
     }
     if (!check.failureKey.isEmpty()) {
-        FailService(record, check.failureKey, single);
+        // A page or a script's error in place of the service's reply says nothing of what the
+        // service did with a request that changes something there: the script may have done its
+        // work and failed after it. It is told as a reply that did not come whole, by what came.
+        if (!MayBeThereKey(requestKind).isEmpty()) {
+            record.Result.ErrorText = ToldText(response, record, Told::Page);
+            TellMayBeTaken(QStringLiteral("SentNoReply"), record.Result.ErrorText, single || !anyResponse);
+        } else {
+            FailService(record, check.failureKey, single);
+        }
         errorCode = ServiceFailed;
         return;
     }

@@ -178,10 +178,10 @@ bool LastRequestLeft();
 bool LastRequestMayBeTaken();
 
 // While one lives, a failure of the round trip of the service record alone is told by its caller:
-// no box of the round trip's own opens (none of its failures, nor the refused login's question),
-// and `MessageText` holds what it would have shown, whole, without saying that nothing changed
-// here: the caller tells it in one box with what its run did before (the parts of an update that
-// came already).
+// no box of the round trip's own opens (none of its failures, the computer offline among them, nor
+// the refused login's question), and `MessageText` holds what it would have shown, whole, without
+// saying that nothing changed here: the caller tells it in one box with what its run did before
+// (the parts of an update that came already).
 class FailureToldByCaller {
 public:
     FailureToldByCaller();

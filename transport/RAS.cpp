@@ -61,7 +61,7 @@ QString StandardMark() {
     return QStringLiteral(" (") + text(QStringLiteral("Dialog_Connect"), QStringLiteral("Standard")) + u')';
 }
 
-bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow) {
+bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow, bool tell) {
     if (IsOnline())
         return true;
 
@@ -87,6 +87,10 @@ bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow) {
     const QString notOnline = text(QStringLiteral("Dialog_Connect"), QStringLiteral("NotOnline"));
     if (ConnectionRequestsUpperBound() >= 1)
         ConnectionRequests()[1].Result.ErrorText = notOnline;
+    if (!tell) {
+        TextElements::MessageText() = notOnline;
+        return false;
+    }
     MessageBoxUnicode::MsgBoxW(
         notOnline, MessageBoxUnicode::Critical,
         TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));

@@ -26,9 +26,10 @@ QString StandardMark();
 // True when online. Offline it dials the standard entry (auto dial-in) or the
 // entry the user picks in the dialog "AvailableInternetConnections", and tests
 // again; still offline, the member is told so ("NotOnline", in an error box) and
-// request 1 of the request table carries the same text. The dialog calls back
-// into mainWindow (may be null) after each change.
-bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow);
+// request 1 of the request table carries the same text; where `tell` is false, the
+// caller tells it, with what its run did before, and `MessageText` holds it. The
+// dialog calls back into mainWindow (may be null) after each change.
+bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow, bool tell = true);
 
 // Lists the phone-book entries into listBox, the entry named exactly
 // standardName marked and selected, else the first entry selected.

@@ -115,21 +115,12 @@ protected:
     void NoService() {
         main->TrevaServer = "127.0.0.1:" + QString::number(LoopbackHttpServer::refusedPort());
     }
-
-    // The service takes the request and never answers; the transport gives up after a second.
-    void NoReply() {
-        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-        server.setHandler([](const LoopbackHttpServer::Request&) {
-            LoopbackHttpServer::Response silent;
-            silent.hang = true;
-            return silent;
-        });
-    }
 };
 
-// A search or a send that stops on its way (no service, the addressee dialog closed, no reply)
+// A search or a send that stops before its request left (no service, the addressee dialog closed)
 // leaves the question being edited as it was: the edits that follow, saved or written by the same
-// button again, reach that question, and no other question or row changes.
+// button again, reach that question, and no other question or row changes. (A question whose request
+// left is on its way and takes no edits.)
 TEST_F(EntryKept, EditsAfterAStoppedSearchOrSendReachTheQuestionEdited) {
     const struct {
         const char* name;
@@ -152,11 +143,6 @@ TEST_F(EntryKept, EditsAfterAStoppedSearchOrSendReachTheQuestionEdited) {
              windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
                  QTimer::singleShot(0, modal, &QWidget::close);
              };
-             Click(main->CommandButton_SendQuestionsSingle);
-         }},
-        {"Ask via Treva without reply",
-         [this](ModalWindows&) {
-             NoReply();
              Click(main->CommandButton_SendQuestionsSingle);
          }},
     };

@@ -60,27 +60,37 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         PackedPastBound,
         ScriptFailed,
         OriginTimedOut,
-        ClosedAsRead,
-        HeadBegun
+        HeadBegun,
+        Dropped,
+        PageInPlace,
+        ScriptErrorText
     };
     const struct {
         const char* what;
         Cut cut;
         const char* browser;
-    } cuts[] = {{"a reply cut in its body", CutInBody, "False"},
-                {"a gateway's 502 page", BadGateway, "False"},
-                {"a gateway's 504 page", GatewayTimeOut, "False"},
-                {"the script's 500 page once it carried the request out", ScriptFailed, "False"},
-                {"a proxy's 524 page", OriginTimedOut, "False"},
-                {"the time-out", TimeOut, "False"},
-                {"a packed reply without a length cut halfway", PackedCut, "False"},
-                {"a packed reply that unpacks past the bound", PackedPastBound, "False"},
-                {"a reply cut in its body, through the browser", CutInBody, "True"},
-                {"a packed reply without a length cut halfway, through the browser", PackedCut, "True"},
-                {"a packed reply that unpacks past the bound, through the browser", PackedPastBound, "True"},
-                {"the member's Escape once it left, through the browser", Escape, "True"},
-                {"the connection closed as the request was read, through the browser", ClosedAsRead, "True"},
-                {"the connection closed in the reply's head, through the browser", HeadBegun, "True"}};
+    } cuts[] = {
+        {"a reply cut in its body", CutInBody, "False"},
+        {"a gateway's 502 page", BadGateway, "False"},
+        {"a gateway's 504 page", GatewayTimeOut, "False"},
+        {"the script's 500 page once it carried the request out", ScriptFailed, "False"},
+        {"a proxy's 524 page", OriginTimedOut, "False"},
+        {"the time-out", TimeOut, "False"},
+        {"a packed reply without a length cut halfway", PackedCut, "False"},
+        {"a packed reply that unpacks past the bound", PackedPastBound, "False"},
+        {"a reply cut in its body, through the browser", CutInBody, "True"},
+        {"a packed reply without a length cut halfway, through the browser", PackedCut, "True"},
+        {"a packed reply that unpacks past the bound, through the browser", PackedPastBound, "True"},
+        {"the member's Escape once it left, through the browser", Escape, "True"},
+        {"the connection dropped before a byte of the reply", Dropped, "False"},
+        {"a page with a success status in place of the reply", PageInPlace, "False"},
+        {"a script's error text in place of the reply", ScriptErrorText, "False"},
+        {"a gateway's 502 page, through the browser", BadGateway, "True"},
+        {"the script's 500 page once it carried the request out, through the browser", ScriptFailed, "True"},
+        {"a proxy's 524 page, through the browser", OriginTimedOut, "True"},
+        {"a page with a success status in place of the reply, through the browser", PageInPlace, "True"},
+        {"the connection dropped before a byte of the reply, through the browser", Dropped, "True"},
+        {"the connection closed in the reply's head, through the browser", HeadBegun, "True"}};
     Cut cut = CutInBody;
     // The service is asked and takes the request; what comes back to the program is cut.
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
@@ -103,6 +113,16 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
         case Escape:
             response.hang = true;
             break;
+        case Dropped:
+            response.closeAfterBytes = 0;
+            break;
+        case PageInPlace:
+            response = LoopbackHttpServer::text("<html><body><h1>Gateway failed</h1></body></html>");
+            break;
+        case ScriptErrorText:
+            response = LoopbackHttpServer::text("Fatal error: Gateway failed in treva-request.php on line 12",
+                                                "text/plain");
+            break;
         case PackedCut:
             response.gzip = true;
             response.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
@@ -113,9 +133,6 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             // The reply, with as many blanks before it as pass the bound: some kilobytes packed.
             response.body.prepend(QByteArray(PackedBody::MaxUnpackedSize, ' '));
             response.gzip = true;
-            break;
-        case ClosedAsRead:
-            response.closeAfterBytes = 0;
             break;
         case HeadBegun:
             response.closeAfterBytes = 12;
@@ -187,13 +204,9 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                     break;
                 }
                 EXPECT_EQ(service.receivedKinds().mid(before), QStringList{r.kind});
-                QStringList boxes = windows.boxes;
-                if (r.road == Rebuttal && boxes.size() == 2 &&
-                    boxes[1] == ModalAnswer::asShown(
-                                    TextElements::GetText(language, "Dialog_MorvTreva", "TextNotSent")))
-                    boxes.removeLast();
-                ASSERT_EQ(boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
-                const QString box = boxes[0];
+                // One box: a rebuttal's dialog closes with its text on its way, never calling it unsent.
+                ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+                const QString box = windows.boxes[0];
                 const auto says = [&box, language](const char* group, const char* key) {
                     return box.contains(ModalAnswer::asShown(TextElements::GetText(language, group, key)));
                 };
@@ -204,7 +217,7 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 EXPECT_FALSE(says("Dialog_MorvTreva", "MorvErrorMessage")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_Connect", "TimeOut")) << box.toStdString();
                 if (c.cut == BadGateway || c.cut == GatewayTimeOut || c.cut == ScriptFailed ||
-                    c.cut == OriginTimedOut) {
+                    c.cut == OriginTimedOut || c.cut == PageInPlace || c.cut == ScriptErrorText) {
                     EXPECT_TRUE(box.contains("Gateway failed")) << box.toStdString();
                 }
                 // Why, in his words.

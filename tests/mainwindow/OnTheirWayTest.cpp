@@ -268,6 +268,54 @@ TEST_F(OnTheirWay, DownloadMyQuestionsSettlesAQuestionOnItsWayByItsOwnText) {
     service.serveOn(server);
 }
 
+// A listed question being edited, asked with the entry's "Ask via Treva" whose reply is cut, is on
+// its way as the service may hold it: the entry no longer edits it, and nothing the member types
+// and saves, or asks again, changes its text, by which the next send finds it at the service.
+TEST_F(OnTheirWay, AQuestionOnItsWayTakesNoEditsOfTheEntry) {
+    WriteArchive("NewQuestions.xml",
+                 "<question><search_id>1</search_id><term>house</term><context>a place to live</context>"
+                 "<source_lang>eng</source_lang><target_lang>deu</target_lang></question>");
+    Relay("send_questions", Lost::ReplyCut);
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(0);
+    w.CheckBox_SendQuestionToAll->setChecked(true);
+    ClickRow(w.ListBox_Questions, 0);
+    QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+    ASSERT_TRUE(w.CommandButton_SaveChanges->isEnabled());
+    {
+        ModalWindows windows;
+        QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+        ASSERT_EQ(windows.boxes.size(), 1) << windows.names.join(", ").toStdString();
+        EXPECT_TRUE(windows.boxes[0].contains(ModalAnswer::asShown(OwnText("QuestionsMayBeThere"))));
+    }
+    ASSERT_EQ(Column(w.ListBox_Questions, 2), QStringList{"T?"});
+    const qsizetype asked = service.requestCount();
+    // Whatever the entry offers now, the member types a new term and saves or asks it.
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Yes};
+        if (w.TextBox_TermAsked->isEnabled() && !w.TextBox_TermAsked->isReadOnly()) {
+            w.TextBox_TermAsked->setFocus();
+            w.TextBox_TermAsked->selectAll();
+            QTest::keyClicks(w.TextBox_TermAsked, "shed");
+        }
+        if (w.CommandButton_SaveChanges->isVisible() && w.CommandButton_SaveChanges->isEnabled())
+            QTest::mouseClick(w.CommandButton_SaveChanges, Qt::LeftButton);
+        if (w.CommandButton_SendQuestionsSingle->isVisible() &&
+            w.CommandButton_SendQuestionsSingle->isEnabled())
+            QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+    }
+    const QDomElement listed = w.NewQuestionsNode.firstChildElement("question");
+    EXPECT_EQ(QuestionElement::ReadText(listed, "term", listed), "house");
+    EXPECT_TRUE(QuestionSending::IsOnItsWay(listed));
+    EXPECT_EQ(service.requestCount(), asked);
+    main.reset();
+    const QDomElement onDisk = BodyOnDisk("NewQuestions.xml").firstChildElement("question");
+    EXPECT_EQ(QuestionElement::ReadText(onDisk, "term", onDisk), "house");
+    EXPECT_EQ(BodyOnDisk("NewQuestions.xml").elementsByTagName("question").size(), 1);
+    service.serveOn(server);
+}
+
 class FollowUpsOnTheirWay : public OnTheirWay {
 protected:
     void SetUp() override {
@@ -411,6 +459,101 @@ TEST_F(FollowUpsOnTheirWay, EachFollowUpWithoutAWholeReplyArrivesOnce) {
             EXPECT_TRUE(settled.firstChildElement("follow_up").isNull());
             main.reset();
         }
+    }
+    service.serveOn(server);
+}
+
+// A follow-up whose reply did not come whole is on its way: the member was told so, and its dialog
+// closes, for nothing of what he typed is his to send from it any more; it never asks whether to
+// drop a text "not sent". One that never left (offline) stays in its dialog, whose close asks so.
+TEST_F(FollowUpsOnTheirWay, ADialogWhoseFollowUpIsOnItsWayClosesWithoutCallingItUnsent) {
+    for (const FollowUpRoads::Kind kind : FollowUpRoads::All) {
+        const QString requestKind = FollowUpRoads::RequestKind(kind);
+        for (const bool offline : {false, true}) {
+            SCOPED_TRACE(requestKind.toStdString() + (offline ? ", offline" : ", its reply cut"));
+            WriteArchive("QuestionsToAnswer.xml", FollowUpRoads::FollowUpQuestions().join(QString()));
+            Relay(requestKind, Lost::ReplyCut);
+            TrevaMain& w = StartAsMember();
+            if (offline) {
+                OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
+                EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+            }
+            ModalWindows windows;
+            // A close that asks whether to drop the text: yes.
+            windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+            bool openAfterSend = false;
+            ModalAnswer dialog([&openAfterSend](QWidget* modal) {
+                FollowUpRoads::FillAndSend(modal);
+                openAfterSend = modal->isVisible();
+                if (modal->isVisible())
+                    modal->close();
+            });
+            FollowUpRoads::Open(w, kind);
+            ASSERT_TRUE(dialog.answered());
+            EXPECT_EQ(openAfterSend, offline);
+            const QString notSent = ModalAnswer::asShown(OwnText("TextNotSent"));
+            const QString told =
+                ModalAnswer::asShown(offline ? TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                                     "Dialog_Connect", "NotOnline")
+                                             : OwnText("SentNoReply"));
+            ASSERT_EQ(windows.boxes.size(), offline ? 2 : 1) << windows.boxes.join("\n---\n").toStdString();
+            EXPECT_TRUE(windows.boxes[0].contains(told)) << windows.boxes[0].toStdString();
+            if (offline) {
+                EXPECT_EQ(windows.boxes[1], notSent);
+            }
+            const QDomElement question = QuestionElement::FindQuestion(
+                BodyOnDisk("QuestionsToAnswer.xml"), "treva_id", FollowUpRoads::QuestionId(kind));
+            EXPECT_EQ(question.firstChildElement("follow_up").isNull(), offline);
+            OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+            main.reset();
+        }
+    }
+    service.serveOn(server);
+}
+
+// The member's own answer to the liver is in the downloaded questions and in My answers, each with
+// its own copy of the question. An addendum or a rebuttal sent from the answering page whose reply is
+// cut is on its way whichever copy he sends it from next: from My answers' answer view at once, it
+// is refused and he is told until when; nothing goes to the service.
+TEST_F(FollowUpsOnTheirWay, AFollowUpOnItsWayIsKnownFromEveryCopyOfItsQuestion) {
+    const struct {
+        FollowUpRoads::Kind kind;
+        const char* link;
+    } kinds[] = {{FollowUpRoads::Kind::Addendum, "Button_SendAddendum"},
+                 {FollowUpRoads::Kind::Rebuttal, "Button_SendRebuttal"}};
+    for (const auto& k : kinds) {
+        const QString requestKind = FollowUpRoads::RequestKind(k.kind);
+        SCOPED_TRACE(requestKind.toStdString());
+        const QStringList questions = FollowUpRoads::FollowUpQuestions();
+        WriteArchive("QuestionsToAnswer.xml", questions.join(QString()));
+        WriteArchive("MyAnswers.xml", questions[1]);
+        Relay(requestKind, Lost::ReplyCut);
+        TrevaMain& w = StartAsMember();
+        Send(w, k.kind);
+        const qsizetype sent = service.receivedKinds().count(requestKind);
+        ASSERT_EQ(sent, 1);
+
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(1);
+        ClickRow(w.ListBox_MyAnswers, 0);
+        ShowPageOf(w.TextBox_AnswerMyAns);
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+        ModalAnswer dialog([](QWidget* modal) {
+            EXPECT_TRUE(FollowUpRoads::IsFollowUpDialog(modal)) << modal->metaObject()->className();
+            FollowUpRoads::FillAndSend(modal);
+            if (modal->isVisible())
+                modal->close();
+        });
+        ClickLink(w.TextBox_AnswerMyAns, '[' + OwnText(k.link).toUpper() + ']');
+        ASSERT_TRUE(dialog.answered());
+        EXPECT_EQ(service.receivedKinds().count(requestKind), sent);
+        ASSERT_FALSE(windows.boxes.isEmpty());
+        const QString onItsWay = OwnText("RequestOnItsWay");
+        EXPECT_TRUE(
+            windows.boxes[0].startsWith(ModalAnswer::asShown(onItsWay.left(onItsWay.indexOf("{v1}")))))
+            << windows.boxes[0].toStdString();
+        main.reset();
     }
     service.serveOn(server);
 }

@@ -231,46 +231,115 @@ TEST_F(UpdateInParts, AFailedMiddlePartIsToldInOneWindowWithWhatWasUpdated) {
     TextElements::SetCurrentMenuLanguage(0);
 }
 
+// The first, the last or a later part of an update of 1,200 questions that fails is told in one
+// window: the first by its round trip, which changed nothing; the last and one that never left, the
+// computer gone offline before it, with what the parts before it updated. The archive holds what
+// they brought.
+TEST_F(UpdateInParts, AFirstOrLastPartThatFailsOrALaterOneOfflineIsToldInOneWindow) {
+    const int count = 1200;
+    const int part = AnswerUpdates::MaxQuestionsPerRequest;
+    enum Failure { Cut, Offline };
+    const struct {
+        const char* what;
+        int failing; // the part that fails, from 1
+        Failure failure;
+    } failures[] = {
+        {"the first part's reply cut", 1, Cut},
+        {"the last part's reply cut", 3, Cut},
+        {"offline before the second part", 2, Offline},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        TrevaMain& w = StartWithQuestions(count);
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+        ChooseAll(w);
+        int parts = 0;
+        server.setHandler([&](const LoopbackHttpServer::Request& request) {
+            LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+            if (service.receivedKinds().last() != "retrieve_answers")
+                return response;
+            ++parts;
+            if (f.failure == Offline && parts == f.failing - 1)
+                OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
+            if (f.failure == Cut && parts == f.failing)
+                response.closeAfterBytes = int(LoopbackHttpServer::serialize(response).size()) / 2;
+            return response;
+        });
+        ModalWindows windows;
+        windows.grabAs =
+            QString("UpdateInParts-%1-%2-").arg(f.failing).arg(f.failure == Cut ? "cut" : "offline");
+        QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
+        service.serveOn(server);
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+
+        const int updated = (f.failing - 1) * part;
+        EXPECT_EQ(parts, f.failure == Cut ? f.failing : f.failing - 1);
+        ASSERT_EQ(windows.names.size(), 1)
+            << windows.names.join(", ").toStdString() << "\n"
+            << (windows.boxes + windows.contents).join("\n---\n").toStdString();
+        const QString told = windows.boxes.isEmpty() ? windows.contents.value(0) : windows.boxes.value(0);
+        const QString cause = f.failure == Cut ? OwnText("SentNoReply")
+                                               : TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                                       "Dialog_Connect", "NotOnline");
+        EXPECT_TRUE(told.contains(ModalAnswer::asShown(cause))) << told.left(600).toStdString();
+        const QString stopped = ModalAnswer::asShown(OwnText("UpdateStopped")
+                                                         .replace("{v1}", QString::number(updated))
+                                                         .replace("{v2}", QString::number(count)));
+        if (f.failing == 1)
+            EXPECT_FALSE(told.contains(stopped)) << told.left(600).toStdString();
+        else
+            EXPECT_TRUE(told.startsWith(stopped)) << told.left(600).toStdString();
+        EXPECT_EQ(Answered(count), updated);
+        main.reset();
+        factory.reset();
+    }
+}
+
 // A part whose reply lacks some of its questions leaves them as they were, and the member is told,
 // with success messages off: how many of how many were not in the service's reply.
 TEST_F(UpdateInParts, QuestionsAPartsReplyLacksAreToldWithSuccessMessagesOff) {
     const int count = 1200;
     const int lacking = 100;
-    TrevaMain& w = StartWithQuestions(count);
-    ASSERT_FALSE(w.CheckBox_SuccessMessage->isChecked());
-    ChooseAll(w);
-    int parts = 0;
-    // The second part's request reaches the service without its last questions.
-    server.setHandler([&](const LoopbackHttpServer::Request& request) {
-        QByteArray target = request.target;
-        const qsizetype at = target.indexOf("xml_request=");
-        bool ok = false;
-        const QString xml = TrevaServiceStandIn::DecodeRequestQuery(target.mid(at + 12), &ok);
-        QDomDocument sent;
-        if (ok && sent.setContent(xml) &&
-            sent.documentElement().firstChildElement("header").firstChildElement("type").text() ==
-                "retrieve_answers" &&
-            ++parts == 2) {
-            QDomElement body = sent.documentElement().firstChildElement("body");
-            for (int k = 0; k < lacking; ++k)
-                body.removeChild(body.lastChildElement("question"));
-            target =
-                target.left(at + 12) + TrevaServiceStandIn::Compress(sent.toString(-1).toUtf8()).toBase64();
-        }
-        return service.handle(request.method, target);
-    });
-    ModalWindows windows;
-    windows.whileOpen = [](QWidget* modal) { Grab(modal, "UpdateMissing"); };
-    QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
-    service.serveOn(server);
+    for (const bool successes : {false, true}) {
+        SCOPED_TRACE(successes ? "success messages on" : "success messages off");
+        TrevaMain& w = StartWithQuestions(count);
+        w.CheckBox_SuccessMessage->setChecked(successes);
+        ChooseAll(w);
+        int parts = 0;
+        // The second part's request reaches the service without its last questions.
+        server.setHandler([&](const LoopbackHttpServer::Request& request) {
+            QByteArray target = request.target;
+            const qsizetype at = target.indexOf("xml_request=");
+            bool ok = false;
+            const QString xml = TrevaServiceStandIn::DecodeRequestQuery(target.mid(at + 12), &ok);
+            QDomDocument sent;
+            if (ok && sent.setContent(xml) &&
+                sent.documentElement().firstChildElement("header").firstChildElement("type").text() ==
+                    "retrieve_answers" &&
+                ++parts == 2) {
+                QDomElement body = sent.documentElement().firstChildElement("body");
+                for (int k = 0; k < lacking; ++k)
+                    body.removeChild(body.lastChildElement("question"));
+                target = target.left(at + 12) +
+                         TrevaServiceStandIn::Compress(sent.toString(-1).toUtf8()).toBase64();
+            }
+            return service.handle(request.method, target);
+        });
+        ModalWindows windows;
+        windows.whileOpen = [](QWidget* modal) { Grab(modal, "UpdateMissing"); };
+        QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
+        service.serveOn(server);
 
-    ASSERT_EQ(windows.names, QStringList({"ShowContent"}));
-    EXPECT_TRUE(
-        windows.contents[0].startsWith(ModalAnswer::asShown(OwnText("UpdateMissing")
-                                                                .replace("{v1}", QString::number(lacking))
-                                                                .replace("{v2}", QString::number(count)))))
-        << windows.contents[0].left(300).toStdString();
-    EXPECT_EQ(Answered(count), count - lacking);
+        ASSERT_EQ(windows.names, QStringList({"ShowContent"}));
+        EXPECT_TRUE(windows.contents[0].startsWith(
+            ModalAnswer::asShown(OwnText("UpdateMissing")
+                                     .replace("{v1}", QString::number(lacking))
+                                     .replace("{v2}", QString::number(count)))))
+            << windows.contents[0].left(300).toStdString();
+        EXPECT_EQ(Answered(count), count - lacking);
+        main.reset();
+        factory.reset();
+    }
 }
 
 // "Update items" of 1,200 questions killed between its parts (the program waits for the second

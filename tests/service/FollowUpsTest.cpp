@@ -186,9 +186,9 @@ TEST_P(EveryFollowUp, ReplyForAnotherIdCountsAsFailed) {
     service.setAnswerSwitches({{}, {}, true, {}});
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(op.send(*this)) << op.name;
     // Nothing is written of it; whether the service carried it out is not known, and it stays on
-    // its way.
+    // its way: the member's dialog is done with it.
+    EXPECT_TRUE(op.send(*this)) << op.name;
     EXPECT_EQ(WithoutFollowUps(), before) << op.name;
     EXPECT_EQ(OnTheirWay().size(), 1) << op.name;
     EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0);
@@ -200,7 +200,7 @@ TEST_P(EveryFollowUp, ReplyWithoutItsElementCountsAsFailed) {
     service.setAnswerSwitches({{}, {}, false, op.key});
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(op.send(*this)) << op.name;
+    EXPECT_TRUE(op.send(*this)) << op.name;
     EXPECT_EQ(WithoutFollowUps(), before) << op.name;
     EXPECT_EQ(OnTheirWay().size(), 1) << op.name;
     EXPECT_EQ(boxes.texts, QStringList{English("RequestFailed")}) << op.name;
@@ -480,7 +480,8 @@ TEST_F(FollowUpsTest, ALostReplyTellsThatTheFollowUpMayAlreadyBeAtTheService) {
         SCOPED_TRACE(operation.name);
         MessageBoxRecorder boxes;
         boxes.grabAs = QStringLiteral("FollowUpLostReply-") + operation.name;
-        EXPECT_FALSE(operation.send(*this));
+        // On its way: what the member typed is no longer his to send from the dialog, which closes.
+        EXPECT_TRUE(operation.send(*this));
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
         EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", operation.key)))
@@ -496,7 +497,7 @@ TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(grade());
+    EXPECT_TRUE(grade());
     EXPECT_EQ(WithoutFollowUps(), before);
     EXPECT_EQ(main.versionChecks, 0);
 }

@@ -60,6 +60,7 @@ public:
     // The window holds no archive: nothing is on disk.
     bool SaveBeforeRequest(const QDomNode&, const std::function<void()>&) override { return true; }
     void SaveArchiveAt(const QDomNode&) override {}
+    QList<QDomElement> ArchivedCopies(const QDomElement&) override { return {}; }
 
     QString server, path;
     QDomDocument teams, engines;
