@@ -25,6 +25,8 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -203,7 +205,8 @@ QString MiniBrowser::details(int row) const {
     const QString engines = NamedControls::Cell(ListBox_Links, row, 3);
 
     const QString twoBreaks = QStringLiteral("\r\r");
-    QString details = address;
+    // The address is a page's: one field of its line, whatever it holds.
+    QString details = ShownText::FieldLine(address);
     if (!engines.isEmpty()) {
         QString readable = engines;
         readable.replace(u',', QStringLiteral(" (")).replace(u';', QStringLiteral("), "));
@@ -370,21 +373,61 @@ void writeSaved(const PendingSave& save) {
 
 } // namespace
 
+namespace {
+
+// The most bytes of UTF-8 a file system takes for a name.
+constexpr qsizetype NameBytes = 255;
+
+// A text from outside as part of a file name: without a control or a format character (a direction
+// set, which would show "exe.html" as "lmth.exe"), a line or paragraph separator, "/" or "\", each a
+// blank, and without blanks at its ends or two in a row.
+QString nameCharacters(const QString& text) {
+    QString name;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == u'/' || c == u'\\' || category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            name += u' ';
+        else
+            name += QString::fromUcs4(&c, 1);
+    }
+    return name.simplified();
+}
+
+// `base` and `extension` within what the file system takes, `base` cut after a whole character.
+QString withinNameBytes(const QString& base, const QString& extension) {
+    qsizetype room = NameBytes - extension.toUtf8().size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, base);
+    qsizetype kept = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        room -= QStringView(base).mid(kept, next - kept).toUtf8().size();
+        if (room < 0)
+            break;
+        kept = next;
+    }
+    return base.left(kept).trimmed() + extension;
+}
+
+} // namespace
+
 // The name a page is offered to be saved under: the last part of its address, unless that names
 // no file or a hidden one ("…/.bashrc", one of the member's own settings files); else its title;
-// else "page.html".
+// else "page.html". Either is a page's text, held to what a file name shows plainly and the file
+// system takes.
 QString MiniBrowser::OfferedFileName(const QUrl& address, const QString& title) {
-    const QString last = address.fileName();
-    if (!last.isEmpty() && !last.startsWith(u'.'))
-        return last;
-    QString name;
-    for (const QChar c : title)
-        name += c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? u' ' : c;
-    // A title as long as a page may write it gives a name no file system holds.
-    name = name.simplified().left(100);
+    const QString last = nameCharacters(address.fileName());
+    if (!last.isEmpty() && !last.startsWith(u'.')) {
+        if (last.toUtf8().size() <= NameBytes)
+            return last;
+        // The kind of file, its extension, is kept.
+        const qsizetype dot = last.lastIndexOf(u'.');
+        const QString extension = dot > 0 && last.size() - dot <= 16 ? last.mid(dot) : QString();
+        return withinNameBytes(last.left(last.size() - extension.size()), extension);
+    }
+    QString name = nameCharacters(title);
     while (name.startsWith(u'.') || name.startsWith(u' '))
         name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("page.html") : name + QStringLiteral(".html");
+    return name.isEmpty() ? QStringLiteral("page.html") : withinNameBytes(name, QStringLiteral(".html"));
 }
 
 // Why Save or Print do nothing: the page is still coming, or none is shown (the view tells why).

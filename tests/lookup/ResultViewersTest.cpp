@@ -198,6 +198,16 @@ TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     EXPECT_EQ(dialog.TextBox_Info->Text(), url("/b"));
     waitForPage(dialog);
 
+    // An address is a page's text: one field of its line, a break in it a blank, a direction it
+    // sets ended where it ends and set apart from what follows.
+    MiniBrowser odd(nullptr);
+    odd.ResultsNode = parse(QString("<results><hit><title>odd</title><link>%1/d") + QChar(0x202E) +
+                            "evil\nnext</link><hits>1</hits></hit></results>");
+    openAtTheFirstRow(odd);
+    NamedControls::SelectRow(odd.ListBox_Links, 0);
+    EXPECT_EQ(odd.TextBox_Info->Text(), QChar(0x2068) + url("/d") + QChar(0x202E) + "evil next" +
+                                            QChar(0x202C) + QChar(0x2069) + "\r\rHits: 1");
+
     // Entries of sites and engines: capitalised names, a hits line from "no", no engines line.
     MiniBrowser engines(nullptr);
     engines.StartIndex = 1;
@@ -1450,11 +1460,14 @@ TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
         }
         EXPECT_EQ(offered, c.offered);
     }
-    // The same rule for every address and title.
+    // The same rule for every address and title: a name shows what it is plainly (no control
+    // character, no direction set, no line or paragraph break; each a blank) and is no longer than
+    // a file system takes, 255 bytes of UTF-8, cut after a whole character, its extension kept.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     const struct {
-        const char* address;
+        QString address;
         QString title;
-        const char* offered;
+        QString offered;
     } names[] = {
         {"http://h/docs/.bashrc", "", "page.html"},
         {"http://h/", "", "page.html"},
@@ -1462,15 +1475,31 @@ TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
         {"http://h/a/..hidden", "..Dots first", "Dots first.html"},
         {"http://h/", "...", "page.html"},
         {"http://h/", "a\\b/c\td", "a b c d.html"},
-        {"http://h/", QString(300, u'x'), nullptr},
         {"http://h/x/report.pdf?v=1", "Report", "report.pdf"},
+        {"http://h/",
+         QString("a\x01"
+                 "b\x7f"
+                 "c") +
+             QChar(0x85) + "d\ne",
+         "a b c d e.html"},
+        {"http://h/", QString("invoice") + QChar(0x202E) + "fdp.exe", "invoice fdp.exe.html"},
+        {"http://h/", QString("one") + QChar(0x2028) + "two" + QChar(0x2029) + "three" + QChar(0x200B),
+         "one two three.html"},
+        {"http://h/", "tag" + QString::fromUcs4(U"\U000E0041", 1), "tag.html"},
+        {"http://h/x%E2%80%AEfdp.exe", "", "x fdp.exe"},
+        {"http://h/a%0Ab%0D.pdf", "", "a b .pdf"},
+        {"http://h/%E2%80%AE", "Title", "Title.html"},
+        {"http://h/", QString(300, u'x'), QString(250, u'x') + ".html"},
+        {"http://h/", QString(300, QChar(0xE4)), QString(125, QChar(0xE4)) + ".html"},
+        {"http://h/", QString(300, QChar(0x20AC)), QString(83, QChar(0x20AC)) + ".html"},
+        {"http://h/", emoji.repeated(300), emoji.repeated(62) + ".html"},
+        {"http://h/", QString("e\u0301").repeated(200), QString("e\u0301").repeated(83) + ".html"},
+        {"http://h/" + QString(300, u'y') + ".pdf", "", QString(251, u'y') + ".pdf"},
     };
     for (const auto& n : names) {
         const QString name = MiniBrowser::OfferedFileName(QUrl(n.address), n.title);
-        if (n.offered == nullptr)
-            EXPECT_EQ(name, QString(100, u'x') + ".html");
-        else
-            EXPECT_EQ(name, n.offered) << n.address;
+        EXPECT_EQ(name, n.offered) << n.address.toStdString() << " " << n.title.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255);
     }
 }
 
