@@ -113,6 +113,7 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     ListChoice::OnChoice(ListBox_Links, [this](int) { ListBox_Links_Click(); });
     connect(WebBrowser1, &BrowserControl::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
     connect(WebBrowser1, &BrowserControl::NavigateError, this, &MiniBrowser::WebBrowser1_NavigateError);
+    connect(WebBrowser1, &BrowserControl::RequestRefused, this, &MiniBrowser::WebBrowser1_RequestRefused);
     connect(WebBrowser1, &BrowserControl::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
         const auto clamp = [](qint64 value) {
             return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
@@ -235,7 +236,7 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     // The details name the page shown, however it came (a link, a part of the page, Back, a
     // redirect): those of its row, or its address alone when no row has it.
     const int row = NamedControls::SelectedRow(ListBox_Links);
-    TextBox_Info->SetContent(row >= 0 ? details(row) : shownAddress());
+    TextBox_Info->SetContent(row >= 0 ? details(row) : ShownText::FieldLine(shownAddress()));
     // A page that the member's proxy setting kept from going anywhere is told by that cause.
     if (WebBrowser1->ProxyRefused()) {
         const int language = TextElements::CurrentMenuLanguage();
@@ -295,6 +296,20 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     }
     // The text table's paragraph breaks are carriage returns; the view breaks its lines at line feeds.
     WebBrowser1->ShowMessage(cause.replace(u'\r', u'\n'));
+}
+
+void MiniBrowser::WebBrowser1_RequestRefused(BrowserControl::Failure failure, const QString& address) {
+    const char* cause = failure == BrowserControl::Failure::OwnNetwork  ? "ErrOwnNetwork"
+                        : failure == BrowserControl::Failure::LeavesTls ? "ErrLeavesTls"
+                                                                        : "ErrNoWebAddress";
+    // One line: the text table's paragraph breaks are none of it.
+    WebBrowser1->ShowStatus(TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                  QStringLiteral("Dialog_MorvTreva"),
+                                                  QStringLiteral("PageRequestRefused"))
+                                .replace(QStringLiteral("{v1}"), ShownText::FieldLine(address))
+                                .replace(QStringLiteral("{v2}"), Http::StatusText(cause))
+                                .replace(QStringLiteral("{p}"), QStringLiteral(" "))
+                                .replace(u'\r', u' '));
 }
 
 void MiniBrowser::SetListIndex() {

@@ -54,6 +54,9 @@ public:
     // Tells in the browser's place why a page did not load, with its address.
     void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                    const QString& text);
+    // Tells in the status line below the page that a request of the page was refused, with its
+    // address and cause.
+    void WebBrowser1_RequestRefused(BrowserControl::Failure failure, const QString& address);
     void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
     void CommandButton_Back_Click();
     void CommandButton_Forward_Click();
