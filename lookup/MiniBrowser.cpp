@@ -153,6 +153,12 @@ void MiniBrowser::ChangeLang(int& language) {
     CommandButton_Help->setText(text(dialogs, "Button_Help"));
     CommandButton_ViewInBrowser->setText(text(group, "Button_ViewLinkInBrowser"));
     CommandButton_OK->setText(text(dialogs, "Button_Close"));
+    // What the view tells of a page is told anew in the new language (by a copy: the telling
+    // replaces what it runs).
+    if (const auto tell = m_tellMessage; tell && !WebBrowser1->Message().isEmpty())
+        tell();
+    if (const auto tell = m_tellStatus; tell && !WebBrowser1->Status().isEmpty())
+        tell();
 }
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
@@ -240,7 +246,8 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     // A page that the member's proxy setting kept from going anywhere is told by that cause.
     if (WebBrowser1->ProxyRefused()) {
         const int language = TextElements::CurrentMenuLanguage();
-        WebBrowser1->ShowMessage(Http::StatusText("ErrNoProxyAddress"));
+        m_tellMessage = [this] { WebBrowser1->ShowMessage(Http::StatusText("ErrNoProxyAddress")); };
+        m_tellMessage();
         MessageBoxUnicode::MsgBoxW(Http::StatusText("ErrNoProxyAddress"), MessageBoxUnicode::Exclamation,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
     }
@@ -248,6 +255,7 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
 
 void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                             const QString& text) {
+    m_tellMessage = [=, this] { WebBrowser1_NavigateError(failure, url, number, text); };
     const int language = TextElements::CurrentMenuLanguage();
     const auto line = [](const QString& s) { return ShownText::Line(s); };
     const QString address = line(url.toString());
@@ -299,6 +307,7 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
 }
 
 void MiniBrowser::WebBrowser1_RequestRefused(BrowserControl::Failure failure, const QString& address) {
+    m_tellStatus = [=, this] { WebBrowser1_RequestRefused(failure, address); };
     const char* cause = failure == BrowserControl::Failure::OwnNetwork  ? "ErrOwnNetwork"
                         : failure == BrowserControl::Failure::LeavesTls ? "ErrLeavesTls"
                                                                         : "ErrNoWebAddress";

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -86,4 +88,7 @@ private:
     void tellNoPage(const char* key);
 
     bool SettingListIndex = false;
+    // Tell again, in the language of the moment, what the view and its status line tell last.
+    std::function<void()> m_tellMessage;
+    std::function<void()> m_tellStatus;
 };

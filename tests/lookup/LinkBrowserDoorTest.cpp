@@ -341,6 +341,49 @@ TEST_F(LinkBrowserDoorTest, RefreshAfterARefusalNeverSendsTheRefusedAddress) {
     expectNothingReached();
 }
 
+// The language changes while the view tells a refusal, in its status line below a page and in the
+// page's place: each is told anew in the new language, with its address.
+TEST_F(LinkBrowserDoorTest, WhatTheViewTellsIsToldAgainInTheNewLanguage) {
+    const QByteArray picture = "http://" + own() + "/picture.png";
+    const QByteArray planted = "http://" + own() + "/planted";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/redirect")
+            return LoopbackHttpServer::redirect(302, planted);
+        return LoopbackHttpServer::text("<body>pictures<img src=\"" + picture + "\"></body>");
+    });
+    const auto recaption = [](MiniBrowser& dialog, int language) {
+        TextElements::SetCurrentMenuLanguage(language);
+        dialog.ChangeLang(language);
+    };
+    const auto status = [&] {
+        return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva",
+                                     "PageRequestRefused")
+            .replace("{v1}", picture)
+            .replace("{v2}", Http::StatusText("ErrOwnNetwork"));
+    };
+    const auto message = [&] {
+        return Http::StatusText("ErrOwnNetwork").replace(u'\r', u'\n') + "\n\n" + planted;
+    };
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/pictures", "http://remote.example/redirect"});
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Status() == status(); }, 10000))
+        << dialog.WebBrowser1->Status().toStdString();
+    recaption(dialog, 1);
+    EXPECT_EQ(dialog.WebBrowser1->Status(), status());
+    EXPECT_TRUE(dialog.WebBrowser1->Status().startsWith("Für diese Seite"))
+        << dialog.WebBrowser1->Status().toStdString();
+    chooseRow(dialog, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == message(); }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
+    waitForPage(dialog);
+    const QString german = dialog.WebBrowser1->Message();
+    recaption(dialog, 0);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), message());
+    EXPECT_NE(dialog.WebBrowser1->Message(), german);
+    expectNothingReached();
+}
+
 // A proxy changed in the settings while the link browser is open is used whole for the next load,
 // its new password included; Back and Forward keep the pages the member went through.
 TEST_F(LinkBrowserDoorTest, AProxyChangedWhileOpenIsUsedWholeAndTheHistoryKept) {
