@@ -108,6 +108,7 @@ const Row Group6[] = {
     {"PageLoginRefused", "The page is shown only to those who log in with a user name and password. The link browser logs in nowhere; \"Show this link in the Internet browser\" opens the page there.", "Die Seite wird nur nach Anmeldung mit Benutzername und Passwort angezeigt. Der Link-Browser meldet sich nirgends an; \"Diesen Link im Internet-Browser anzeigen\" öffnet die Seite dort."},
     {"ProxyLoginRefused", "The proxy server did not let the page through: it wants a user name and password other than those of the proxy settings.", "Der Proxyserver hat die Seite nicht durchgelassen: Er verlangt einen anderen Benutzernamen und ein anderes Passwort als die der Proxy-Einstellungen."},
     {"ProxyLoginUnanswered", "The proxy server did not let the page through: it asks for a login in a way the link browser cannot give it.", "Der Proxyserver hat die Seite nicht durchgelassen: Er verlangt eine Anmeldung auf eine Weise, die der Link-Browser nicht geben kann."},
+    {"PageRequestRefused", "Refused for this page: {v1} – {v2}", "Für diese Seite abgelehnt: {v1} – {v2}"},
     {"PageProcessEnded", "The page could not be shown any further: the process that showed it has ended.{p}{v1}{p}{p}\"Refresh\" loads it again.", "Die Seite konnte nicht weiter angezeigt werden: Der Prozess, der sie anzeigte, wurde beendet.{p}{v1}{p}{p}\"Aktualisieren\" lädt sie erneut."},
     {"Engines", "Engines", "Suchmaschinen"},
     {"Hits", "Hits", "Treffer"},

@@ -25,6 +25,8 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -111,6 +113,7 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     ListChoice::OnChoice(ListBox_Links, [this](int) { ListBox_Links_Click(); });
     connect(WebBrowser1, &BrowserControl::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
     connect(WebBrowser1, &BrowserControl::NavigateError, this, &MiniBrowser::WebBrowser1_NavigateError);
+    connect(WebBrowser1, &BrowserControl::RequestRefused, this, &MiniBrowser::WebBrowser1_RequestRefused);
     connect(WebBrowser1, &BrowserControl::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
         const auto clamp = [](qint64 value) {
             return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
@@ -154,6 +157,12 @@ void MiniBrowser::ChangeLang(int& language) {
     m_language = language;
     if (const int row = NamedControls::SelectedRow(ListBox_Links); row >= 0)
         TextBox_Info->SetContent(details(row));
+    // What the view tells of a page is told anew in the new language (by a copy: the telling
+    // replaces what it runs).
+    if (const auto tell = m_tellMessage; tell && !WebBrowser1->Message().isEmpty())
+        tell();
+    if (const auto tell = m_tellStatus; tell && !WebBrowser1->Status().isEmpty())
+        tell();
 }
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
@@ -207,7 +216,8 @@ QString MiniBrowser::details(int row) const {
     const QString engines = NamedControls::Cell(ListBox_Links, row, 3);
 
     const QString twoBreaks = QStringLiteral("\r\r");
-    QString details = address;
+    // The address is a page's: one field of its line, whatever it holds.
+    QString details = ShownText::FieldLine(address);
     if (!engines.isEmpty()) {
         QString readable = engines;
         readable.replace(u',', QStringLiteral(" (")).replace(u';', QStringLiteral("), "));
@@ -236,11 +246,12 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     // The details name the page shown, however it came (a link, a part of the page, Back, a
     // redirect): those of its row, or its address alone when no row has it.
     const int row = NamedControls::SelectedRow(ListBox_Links);
-    TextBox_Info->SetContent(row >= 0 ? details(row) : shownAddress());
+    TextBox_Info->SetContent(row >= 0 ? details(row) : ShownText::FieldLine(shownAddress()));
     // A page that the member's proxy setting kept from going anywhere is told by that cause.
     if (WebBrowser1->ProxyRefused()) {
         const int language = TextElements::CurrentMenuLanguage();
-        WebBrowser1->ShowMessage(Http::StatusText("ErrNoProxyAddress"));
+        m_tellMessage = [this] { WebBrowser1->ShowMessage(Http::StatusText("ErrNoProxyAddress")); };
+        m_tellMessage();
         MessageBoxUnicode::MsgBoxW(Http::StatusText("ErrNoProxyAddress"), MessageBoxUnicode::Exclamation,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
     }
@@ -248,6 +259,7 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
 
 void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                             const QString& text) {
+    m_tellMessage = [=, this] { WebBrowser1_NavigateError(failure, url, number, text); };
     const int language = TextElements::CurrentMenuLanguage();
     const auto line = [](const QString& s) { return ShownText::Line(s); };
     const QString address = line(url.toString());
@@ -301,6 +313,21 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     }
     // The text table's paragraph breaks are carriage returns; the view breaks its lines at line feeds.
     WebBrowser1->ShowMessage(cause.replace(u'\r', u'\n'));
+}
+
+void MiniBrowser::WebBrowser1_RequestRefused(BrowserControl::Failure failure, const QString& address) {
+    m_tellStatus = [=, this] { WebBrowser1_RequestRefused(failure, address); };
+    const char* cause = failure == BrowserControl::Failure::OwnNetwork  ? "ErrOwnNetwork"
+                        : failure == BrowserControl::Failure::LeavesTls ? "ErrLeavesTls"
+                                                                        : "ErrNoWebAddress";
+    // One line: the text table's paragraph breaks are none of it.
+    WebBrowser1->ShowStatus(TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                  QStringLiteral("Dialog_MorvTreva"),
+                                                  QStringLiteral("PageRequestRefused"))
+                                .replace(QStringLiteral("{v1}"), ShownText::FieldLine(address))
+                                .replace(QStringLiteral("{v2}"), Http::StatusText(cause))
+                                .replace(QStringLiteral("{p}"), QStringLiteral(" "))
+                                .replace(u'\r', u' '));
 }
 
 void MiniBrowser::SetListIndex() {
@@ -379,21 +406,61 @@ void writeSaved(const PendingSave& save) {
 
 } // namespace
 
+namespace {
+
+// The most bytes of UTF-8 a file system takes for a name.
+constexpr qsizetype NameBytes = 255;
+
+// A text from outside as part of a file name: without a control or a format character (a direction
+// set, which would show "exe.html" as "lmth.exe"), a line or paragraph separator, "/" or "\", each a
+// blank, and without blanks at its ends or two in a row.
+QString nameCharacters(const QString& text) {
+    QString name;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == u'/' || c == u'\\' || category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            name += u' ';
+        else
+            name += QString::fromUcs4(&c, 1);
+    }
+    return name.simplified();
+}
+
+// `base` and `extension` within what the file system takes, `base` cut after a whole character.
+QString withinNameBytes(const QString& base, const QString& extension) {
+    qsizetype room = NameBytes - extension.toUtf8().size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, base);
+    qsizetype kept = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        room -= QStringView(base).mid(kept, next - kept).toUtf8().size();
+        if (room < 0)
+            break;
+        kept = next;
+    }
+    return base.left(kept).trimmed() + extension;
+}
+
+} // namespace
+
 // The name a page is offered to be saved under: the last part of its address, unless that names
 // no file or a hidden one ("…/.bashrc", one of the member's own settings files); else its title;
-// else "page.html".
+// else "page.html". Either is a page's text, held to what a file name shows plainly and the file
+// system takes.
 QString MiniBrowser::OfferedFileName(const QUrl& address, const QString& title) {
-    const QString last = address.fileName();
-    if (!last.isEmpty() && !last.startsWith(u'.'))
-        return last;
-    QString name;
-    for (const QChar c : title)
-        name += c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ? u' ' : c;
-    // A title as long as a page may write it gives a name no file system holds.
-    name = name.simplified().left(100);
+    const QString last = nameCharacters(address.fileName());
+    if (!last.isEmpty() && !last.startsWith(u'.')) {
+        if (last.toUtf8().size() <= NameBytes)
+            return last;
+        // The kind of file, its extension, is kept.
+        const qsizetype dot = last.lastIndexOf(u'.');
+        const QString extension = dot > 0 && last.size() - dot <= 16 ? last.mid(dot) : QString();
+        return withinNameBytes(last.left(last.size() - extension.size()), extension);
+    }
+    QString name = nameCharacters(title);
     while (name.startsWith(u'.') || name.startsWith(u' '))
         name.remove(0, 1);
-    return name.isEmpty() ? QStringLiteral("page.html") : name + QStringLiteral(".html");
+    return name.isEmpty() ? QStringLiteral("page.html") : withinNameBytes(name, QStringLiteral(".html"));
 }
 
 // Why Save or Print do nothing: the page is still coming, or none is shown (the view tells why).

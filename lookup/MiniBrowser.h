@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -54,6 +56,9 @@ public:
     // Tells in the browser's place why a page did not load, with its address.
     void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                    const QString& text);
+    // Tells in the status line below the page that a request of the page was refused, with its
+    // address and cause.
+    void WebBrowser1_RequestRefused(BrowserControl::Failure failure, const QString& address);
     void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
     void CommandButton_Back_Click();
     void CommandButton_Forward_Click();
@@ -85,4 +90,7 @@ private:
     void tellNoPage(const char* key);
 
     bool SettingListIndex = false;
+    // Tell again, in the language of the moment, what the view and its status line tell last.
+    std::function<void()> m_tellMessage;
+    std::function<void()> m_tellStatus;
 };

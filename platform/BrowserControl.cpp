@@ -5,16 +5,21 @@
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLibrary>
 #include <QNetworkProxyFactory>
 #include <QPrinter>
+#include <QSizePolicy>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,34 +56,103 @@ BrowserEngine::Create& createView() {
     return create;
 }
 
+constexpr char FlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char NoSandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
+
+// A variable of the environment set for as long as this lives; then it is as it was, set or not.
+class SetFor {
+public:
+    SetFor(const char* name, const QByteArray& value)
+        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {
+        qputenv(m_name, value);
+    }
+    ~SetFor() {
+        if (m_was)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+    SetFor(const SetFor&) = delete;
+    SetFor& operator=(const SetFor&) = delete;
+
+private:
+    const char* m_name;
+    bool m_was;
+    QByteArray m_value;
+};
+
+// One flag of the engine's as the engine reads it from the environment: the text between blanks,
+// a part in double quotes taken whole and without them; `written` as it stands.
+struct EngineFlag {
+    QString written;
+    QString read;
+};
+
+QList<EngineFlag> engineFlags(const QString& flags) {
+    QList<EngineFlag> read;
+    EngineFlag flag;
+    bool quoted = false;
+    const auto end = [&] {
+        if (!flag.written.isEmpty())
+            read << flag;
+        flag = EngineFlag();
+    };
+    for (const QChar c : flags) {
+        if (c == u'"') {
+            quoted = !quoted;
+            flag.written += c;
+        } else if (c == u' ' && !quoted) {
+            end();
+        } else {
+            flag.written += c;
+            flag.read += c;
+        }
+    }
+    end();
+    return read;
+}
+
+// Whether the engine would take `flag` for one that names where its requests go, or for the end
+// of its flags.
+bool leadsElsewhere(const QString& flag) {
+    if (flag == QLatin1String("--"))
+        return true;
+    QString name = flag;
+    if (name.startsWith(QLatin1String("--")))
+        name.remove(0, 2);
+    else if (name.startsWith(u'-'))
+        name.remove(0, 1);
+    else
+        return false;
+    name = name.section(u'=', 0, 0);
+    static const QStringList routes = {
+        QStringLiteral("proxy-server"),      QStringLiteral("no-proxy-server"),
+        QStringLiteral("proxy-pac-url"),     QStringLiteral("proxy-auto-detect"),
+        QStringLiteral("proxy-bypass-list"), QStringLiteral("force-webrtc-ip-handling-policy")};
+    return routes.contains(name, Qt::CaseInsensitive);
+}
+
 } // namespace
+
+QByteArray BrowserControl::EngineFlags(const QByteArray& own, quint16 port) {
+    // Everything the engine sends goes through the program's door (EngineDoor), also what it would
+    // send to this machine past every proxy, and a page's WebRTC sends no UDP but through that
+    // proxy, which carries none: past it, a page would learn the member's own address and reach
+    // hosts the one parse never read.
+    QStringList flags = {QStringLiteral("--proxy-server=http://127.0.0.1:") + QString::number(port),
+                         QStringLiteral("--proxy-bypass-list=<-loopback>"),
+                         QStringLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp")};
+    for (const EngineFlag& flag : engineFlags(QString::fromLocal8Bit(own)))
+        if (!leadsElsewhere(flag.read))
+            flags << flag.written;
+    return flags.join(u' ').toLocal8Bit();
+}
 
 bool BrowserControl::Available() {
     if (createView())
         return true;
-    // The engine sandboxes its processes by user namespaces, which it refuses to the superuser:
-    // run as root (as in a container) it runs without the sandbox, and only then.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Everything the engine sends goes through the program's door (EngineDoor), also what it would
-    // send to this machine past every proxy, and a page's WebRTC sends no UDP but through that
-    // proxy, which carries none: past it, a page would learn the member's own address and reach
-    // hosts the one parse never read. The engine reads its flags when it starts; these follow
-    // those of his environment, and so hold over them.
-    EngineDoor* door = EngineDoor::Open();
-    if (!door)
+    if (!EngineDoor::Open())
         return false;
-    static const bool throughTheDoor = [door] {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
-        if (!flags.isEmpty())
-            flags += ' ';
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                flags + "--proxy-server=http://127.0.0.1:" + QByteArray::number(door->Port()) +
-                    " --proxy-bypass-list=<-loopback>"
-                    " --force-webrtc-ip-handling-policy=disable_non_proxied_udp");
-        return true;
-    }();
-    Q_UNUSED(throughTheDoor);
     static QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTrevaBrowser.so"));
     if (!library.load())
         return false;
@@ -95,7 +169,26 @@ bool BrowserControl::Admits(const QUrl& url) {
 }
 
 BrowserControl::BrowserControl(QWidget* parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this)), m_message(new QLabel(this)) {
+    : QWidget(parent), m_pages(new QWidget(this)), m_stack(new QStackedLayout(m_pages)),
+      m_message(new QLabel(this)), m_status(new QLabel(this)), m_refusals(new QTimer(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_pages, 1);
+    column->addWidget(m_status);
+    m_status->setObjectName(QStringLiteral("StatusLine"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setMargin(2);
+    // As wide as the page, whatever it tells, and a few lines high at most: the address it names is
+    // a page's.
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status->setMaximumHeight(m_status->fontMetrics().lineSpacing() * 3 + 2 * m_status->margin());
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_status->hide();
+    // A page's refused requests are looked for while it is shown: the door holds them for a while.
+    m_refusals->setInterval(100);
+    connect(m_refusals, &QTimer::timeout, this, &BrowserControl::tellRefusals);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_message->setObjectName(QStringLiteral("PageMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -119,11 +212,27 @@ bool BrowserControl::engine() {
         return false;
     BrowserEngine::Hooks hooks;
     hooks.admits = &BrowserControl::Admits;
+    hooks.ownNetwork = [](const QUrl& url) { return Http::NamesOwnNetwork(url.host(QUrl::FullyEncoded)); };
+    // The page let go of is no page the engine holds: Back from what did not load in its place
+    // loads it anew. What it still sends on its way out comes with a login the door no longer
+    // takes, and so never passes as the member's next load.
+    hooks.replaced = [this] {
+        m_committed.clear();
+        EngineDoor* door = EngineDoor::Open();
+        door->NewLogin();
+        m_view->SetProxyLogin(door->User(), door->Password());
+    };
     hooks.started = [this] {
         m_doorSerial = EngineDoor::Open()->NextSerial();
         m_askPending = false;
         m_busy = true;
         m_loading = true;
+        m_loadRefusal.reset();
+        // What the status line told was of the page left. Its requests still on their way may be
+        // refused until the next page has loaded: what was told of it is not told again meanwhile.
+        m_left = std::exchange(m_told, {});
+        m_leftUntil.reset();
+        clearStatus();
     };
     hooks.progress = [this](int percent) { emit ProgressChange(percent, 100); };
     hooks.addressChanged = [this](const QUrl& url) {
@@ -136,6 +245,9 @@ bool BrowserControl::engine() {
         m_location = url;
         m_reload = url.toString(QUrl::FullyEncoded);
         EngineDoor::Open()->Show(url);
+        // A new document is shown: what the door refused since the load began was of the one left.
+        if (m_loading)
+            clearStatus();
         // A page shown after a refusal (a link of the page followed, the page's own move) is what
         // the browser holds now: the refusal before it is over.
         m_addressRefused = false;
@@ -161,6 +273,8 @@ bool BrowserControl::engine() {
             m_reload = m_committed.toString(QUrl::FullyEncoded);
         }
         complete();
+        tellRefusals();
+        m_leftUntil = EngineDoor::Open()->NextSerial();
     };
     hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
         // Told over the page before it until the text arrives (ShowMessage).
@@ -172,6 +286,7 @@ bool BrowserControl::engine() {
             if (const auto refused = EngineDoor::Open()->RefusedSince(m_doorSerial);
                 refused && refusedFor(refused->address, url)) {
                 address = refused->address;
+                m_loadRefusal = refused->serial;
                 switch (refused->refusal) {
                 case EngineDoor::Refusal::NoAddress:
                     failure = Failure::Refused;
@@ -211,10 +326,28 @@ bool BrowserControl::engine() {
         }
         emit NavigateError(failure, url, ErrorNumber(failure, code), address);
     };
-    m_view.reset(createView()(this, std::move(hooks)));
+    static bool engineStarted = false;
+    if (engineStarted) {
+        m_view.reset(createView()(m_pages, std::move(hooks)));
+    } else {
+        // The engine reads its flags and whether it runs without its sandbox from the environment,
+        // once, as its first view starts it; they are there for that moment only. Then the member's
+        // own environment is back, so that no program started later (the desktop's browser, which
+        // may be built on the same engine, a program of his) is led to the door or run unsandboxed.
+        // The engine sandboxes its processes by user namespaces, which it refuses to the superuser:
+        // run as root (as in a container) it runs without the sandbox, and only then.
+        std::optional<SetFor> noSandbox;
+        if (geteuid() == 0)
+            noSandbox.emplace(NoSandboxVariable, "1");
+        const SetFor flags(FlagsVariable, EngineFlags(qgetenv(FlagsVariable), EngineDoor::Open()->Port()));
+        m_view.reset(createView()(m_pages, std::move(hooks)));
+        engineStarted = true;
+    }
     // The engine's login at the door, which no other process of the machine knows.
     m_view->SetProxyLogin(EngineDoor::Open()->User(), EngineDoor::Open()->Password());
     m_stack->addWidget(m_view->Widget());
+    m_statusSerial = EngineDoor::Open()->NextSerial();
+    m_refusals->start();
     return true;
 }
 
@@ -385,8 +518,8 @@ void BrowserControl::walk(bool back) {
     // A step to an entry of the same address may load nothing (one a page's script made): it is
     // complete at once, and a load it does begin is followed as any other.
     const bool sameAddress = to == m_committed;
-    back ? m_view->Back() : m_view->Forward();
-    if (sameAddress)
+    const bool loads = back ? m_view->Back() : m_view->Forward();
+    if (sameAddress && !loads)
         QTimer::singleShot(0, this, &BrowserControl::complete);
 }
 
@@ -453,6 +586,53 @@ QString BrowserControl::Message() const {
     return covered() ? m_message->text() : QString();
 }
 
+void BrowserControl::ShowStatus(const QString& text) {
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
+
+QString BrowserControl::Status() const {
+    return m_status->text();
+}
+
+void BrowserControl::clearStatus() {
+    m_statusSerial = EngineDoor::Open()->NextSerial();
+    ShowStatus(QString());
+}
+
+void BrowserControl::tellRefusals() {
+    // While a load runs, what the door refuses may be its own address, told when it fails; while
+    // no page is shown, it is none's.
+    if (m_loading || m_committed.isEmpty())
+        return;
+    const std::optional<EngineDoor::Refused> refused = EngineDoor::Open()->RefusedSince(m_statusSerial);
+    if (!refused)
+        return;
+    m_statusSerial = refused->serial + 1;
+    if (refused->serial == m_loadRefusal)
+        return;
+    Failure failure;
+    switch (refused->refusal) {
+    case EngineDoor::Refusal::NoAddress:
+        failure = Failure::Refused;
+        break;
+    case EngineDoor::Refusal::OwnNetwork:
+        failure = Failure::OwnNetwork;
+        break;
+    case EngineDoor::Refusal::LeavesTls:
+        failure = Failure::LeavesTls;
+        break;
+    default:
+        // Not the door's refusal but what it could not reach, as the page finds it.
+        return;
+    }
+    if (m_told.contains(refused->address) ||
+        (m_left.contains(refused->address) && (!m_leftUntil || refused->serial < *m_leftUntil)))
+        return;
+    m_told.insert(refused->address);
+    emit RequestRefused(failure, refused->address);
+}
+
 void BrowserControl::Html(std::function<void(const QString&, const QString&)> done) {
     if (!HasDocument())
         return done(QString(), QString());
@@ -465,6 +645,7 @@ namespace {
 // the program's.
 struct PrintRun {
     std::function<void(bool)> ended;
+    std::shared_ptr<BrowserEngine::PrintState> state = std::make_shared<BrowserEngine::PrintState>();
     bool over = false;
 };
 
@@ -489,28 +670,55 @@ bool BrowserControl::Print(std::unique_ptr<QPrinter> printer, std::function<void
     // Every road that ends the program passes here.
     static const bool atQuit = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                         [] { EndPrints(QDeadlineTimer(30000)); });
+                         [] { EndPrints(std::chrono::seconds(30)); });
         return true;
     }();
     Q_UNUSED(atQuit);
     auto run = std::make_shared<PrintRun>();
     run->ended = std::move(ended);
     printsRunning().push_back(run);
-    if (m_view->Print(std::move(printer), [run](bool printed) { endPrint(run, printed); }))
+    if (m_view->Print(std::move(printer), run->state, [run](bool printed) { endPrint(run, printed); }))
         return true;
     run->over = true;
     std::erase(printsRunning(), run);
     return false;
 }
 
-void BrowserControl::EndPrints(QDeadlineTimer deadline) {
-    while (!printsRunning().empty() && !deadline.hasExpired()) {
+void BrowserControl::EndPrints(std::chrono::milliseconds patience) {
+    const auto pagesDrawn = [] {
+        int pages = 0;
+        for (const std::shared_ptr<PrintRun>& run : printsRunning())
+            pages += run->state->pagesDrawn;
+        return pages;
+    };
+    const auto waitABit = [] {
         QEventLoop wait;
         QTimer::singleShot(20, &wait, &QEventLoop::quit);
         wait.exec();
+    };
+    // A print of hundreds of pages takes longer than the patience: it is waited for while its
+    // pages come.
+    QDeadlineTimer deadline(patience);
+    int pages = pagesDrawn();
+    while (!printsRunning().empty() && !deadline.hasExpired()) {
+        waitABit();
+        if (const int now = pagesDrawn(); now != pages) {
+            pages = now;
+            deadline = QDeadlineTimer(patience);
+        }
     }
-    while (!printsRunning().empty())
-        endPrint(printsRunning().front(), false);
+    // One given up stops after the page it draws, before the program ends beneath it.
+    std::vector<std::shared_ptr<BrowserEngine::PrintState>> givenUp;
+    while (!printsRunning().empty()) {
+        const std::shared_ptr<PrintRun> run = printsRunning().front();
+        run->state->cancelled = true;
+        givenUp.push_back(run->state);
+        endPrint(run, false);
+    }
+    const QDeadlineTimer stopped(std::chrono::seconds(10));
+    while (!stopped.hasExpired() && std::any_of(givenUp.begin(), givenUp.end(),
+                                                [](const auto& state) { return state->drawing.load(); }))
+        waitABit();
 }
 
 QString BrowserControl::Title() const {

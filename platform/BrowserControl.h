@@ -2,13 +2,14 @@
 
 #include "platform/BrowserEngine.h"
 
-#include <QDeadlineTimer>
+#include <QByteArray>
 #include <QNetworkProxy>
 #include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 class QLabel;
 class QPrinter;
 class QStackedLayout;
+class QTimer;
 
 // The browser control of the link browser: a view of the web engine, whose processes fetch, lay
 // out and script each page, where no page can hold the program's window. The engine's library is
@@ -44,6 +46,12 @@ public:
     // Whether the engine's library can be loaded; loads it. The engine's sandbox stays on, except
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
+    // The flags the engine starts with, given the member's own (`own`, those of his environment)
+    // and the door's port: the program's first, which send everything through the door, then his,
+    // read as the engine reads them, but for those that would send it another way (a proxy, a
+    // script or a detection that chooses one, none at all, hosts reached past it, WebRTC's way)
+    // and the end of the flags ("--"), after which no flag would count.
+    static QByteArray EngineFlags(const QByteArray& own, quint16 port);
     // Whether the page may go to an address: what Http::ParseAddress reads (http or https, a host,
     // no user information) and the engine reads alike. One the program's URL cannot hold is left
     // to the door (EngineDoor), which reads every request of the engine as it is written.
@@ -80,6 +88,10 @@ public:
     void ShowMessage(const QString& text);
     // The text shown in place of the page; empty while a page is shown.
     QString Message() const;
+    // Shows `text` in the status line below the page (a request of the page refused), until the
+    // next load; the line is there only while it tells something.
+    void ShowStatus(const QString& text);
+    QString Status() const;
 
     // The page shown as it is shown (BrowserEngine::View::Html); both texts empty when no page is
     // shown. `done` may be told after this control has gone.
@@ -89,9 +101,10 @@ public:
     // printed: not when the page's process ended first, nor when the program closed first.
     bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended);
     bool Printing() const;
-    // The program closes: every print still running is waited for until `deadline`; one that has
-    // not ended by then is told as not printed. Run when the application is about to quit.
-    static void EndPrints(QDeadlineTimer deadline);
+    // The program closes: every print still running is waited for until it ends, as long as a page
+    // of it is drawn within `patience` (the first within `patience` of the close); one that is not
+    // is given up and told as not printed. Run when the application is about to quit.
+    static void EndPrints(std::chrono::milliseconds patience);
     // The title of the page shown; empty when none is shown.
     QString Title() const;
 
@@ -109,6 +122,10 @@ signals:
     // certificate, its number (ErrorNumber), for a login refused, the status that asked (401, 407);
     // for a redirect refused, the address it led to.
     void NavigateError(BrowserControl::Failure failure, const QUrl& url, int number, const QString& text);
+    // The door refused a request of the page shown (a picture, a fetch, a frame): `failure` is
+    // Refused, OwnNetwork or LeavesTls, `address` as the request named it. Each address once while
+    // a page is shown; never the page's own address, whose refusal NavigateError tells.
+    void RequestRefused(BrowserControl::Failure failure, const QString& address);
 
 private:
     bool engine();
@@ -121,14 +138,21 @@ private:
     // Goes back or forward in the history.
     void walk(bool back);
     void complete();
+    // Tells what the door refused of the page shown since it was last asked.
+    void tellRefusals();
+    // The status line tells nothing; the door's refusals from now on are the next to tell.
+    void clearStatus();
     // The text telling why a page did not load is shown over the page before it, which the engine
     // still holds; the page comes back with the next one shown, or by Back.
     bool covered() const;
     void uncover();
 
     std::unique_ptr<BrowserEngine::View> m_view;
+    QWidget* m_pages = nullptr;
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
+    QLabel* m_status = nullptr;
+    QTimer* m_refusals = nullptr; // looks at the door's refusals while a page is shown
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
     QUrl m_location;
     QString m_refusedAddress;
@@ -137,13 +161,18 @@ private:
     // The address of the page the engine holds, shown or behind the text telling why another did
     // not load; empty while it holds none.
     QUrl m_committed;
-    bool m_busy = false;    // a load was asked or runs
-    bool m_loading = false; // the engine loads a document
-    quint64 m_doorSerial = 0; // the door's refusals from this on belong to the load that runs
+    bool m_busy = false;       // a load was asked or runs
+    bool m_loading = false;    // the engine loads a document
+    quint64 m_doorSerial = 0;  // the door's refusals from this on belong to the load that runs
     bool m_askPending = false; // a load was asked that the engine has not begun yet
     // What Refresh loads: the address of the page shown, or of the load the member asked for that
     // showed none, as it was given.
     QString m_reload;
     // The hosts and ports ("host:port") of the addresses the member chose himself.
     QSet<QString> m_ownOrigins;
+    quint64 m_statusSerial = 0;           // the door's refusals from this on are not told yet
+    std::optional<quint64> m_loadRefusal; // the door's refusal the failed load was told by
+    QSet<QString> m_told;                 // the addresses told of the page shown
+    QSet<QString> m_left;                 // and of the page left
+    std::optional<quint64> m_leftUntil;   // the door's refusals before this may be the page left's
 };

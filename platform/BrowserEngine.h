@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -34,11 +35,27 @@ enum class Failure {
     ProxyLoginUnanswered,
 };
 
+// What a print shares with the program while it runs: the pages drawn on the printer so far, and
+// whether the program gave it up (it then stops after the page it draws); `drawing` while its
+// pages are drawn, away from the window's thread.
+struct PrintState {
+    std::atomic<int> pagesDrawn{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> drawing{false};
+};
+
 struct Hooks {
     // The one reading of an address: whether the page may go there. Asked for every navigation of
     // the page (a row, a link, a redirect, a script, a new window); every request of the network
     // passes the program's door besides.
     std::function<bool(const QUrl&)> admits;
+    // Whether an address names the member's own machine or network by itself (a loopback or
+    // private number, "localhost").
+    std::function<bool(const QUrl&)> ownNetwork;
+    // The page shown was let go of, with everything it runs, for a load the member asked for that
+    // goes to another site: that load gets a page of its own, and until it shows one the engine
+    // holds no page.
+    std::function<void()> replaced;
     std::function<void()> started;
     std::function<void(int percent)> progress;
     // The address of the page shown changed, also within the page ("#part").
@@ -61,8 +78,10 @@ public:
     // The name and password for the engine's proxy, tried once a load when it asks.
     virtual void SetProxyLogin(const QString& user, const QString& password) = 0;
     virtual void Load(const QUrl& url) = 0;
-    virtual void Back() = 0;
-    virtual void Forward() = 0;
+    // True when the step loads its page anew in a page of its own (one of another site than the
+    // page shown, or of a page let go of); false when the page's own history takes it.
+    virtual bool Back() = 0;
+    virtual bool Forward() = 0;
     virtual void Reload() = 0;
     virtual void Stop() = 0;
     virtual bool CanGoBack() const = 0;
@@ -78,7 +97,9 @@ public:
     // Prints the page shown on `printer`, which the view keeps until the print has ended, past the
     // view's own end; false, printing nothing, while another print runs. `ended` is told once
     // whether it printed, also when the page's process ends first; it holds nothing of the window.
-    virtual bool Print(std::unique_ptr<QPrinter> printer, std::function<void(bool printed)> ended) = 0;
+    // `state` follows the pages drawn, and gives the print up when the program says so.
+    virtual bool Print(std::unique_ptr<QPrinter> printer, std::shared_ptr<PrintState> state,
+                       std::function<void(bool printed)> ended) = 0;
     virtual bool Printing() const = 0;
     // The title of the page shown, as its document gives it; empty when it gives none.
     virtual QString Title() const = 0;

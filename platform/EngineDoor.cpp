@@ -220,6 +220,8 @@ private:
 struct EngineDoor::State {
     QByteArray user = EngineDoor::RandomText();
     QByteArray password = EngineDoor::RandomText();
+    // Counts the logins given (NewLogin): a request is of the pages that held the login it gave.
+    quint64 login = 0;
     quint16 port = 0;
 
     mutable QMutex mutex;
@@ -264,16 +266,18 @@ struct EngineDoor::State {
 
     // Whether a request to `to` is the member's own load, or asks its host and port while its page,
     // which came from his machine or network, is the one shown.
-    bool admitsOwn(const Origin& to) const {
+    // A request given with a login before the last is of a page let go of, and never his.
+    bool admitsOwn(const Origin& to, quint64 withLogin) const {
         const QMutexLocker lock(&mutex);
-        return own && *own == to && (owning || (shown == own && ownFrom == From::Machine));
+        return withLogin == login && own && *own == to &&
+               (owning || (shown == own && ownFrom == From::Machine));
     }
 
     // A connection to `to` goes to an address on the member's machine or network, or not: while his
     // own load runs, that is where its page comes from.
-    void reaching(const Origin& to, bool onMachine) {
+    void reaching(const Origin& to, bool onMachine, quint64 withLogin) {
         const QMutexLocker lock(&mutex);
-        if (owning && own == to)
+        if (withLogin == login && owning && own == to)
             ownFrom = onMachine ? From::Machine : From::Elsewhere;
     }
 };
@@ -349,6 +353,7 @@ private:
     Http::Address m_to;
     Origin m_origin;
     bool m_tunnel = false; // the engine asked for a tunnel
+    quint64 m_login = 0;   // the login its head gave (State::login)
     QList<QByteArray> m_headers;
     qint64 m_bodyLeft = 0;
     QByteArray m_held; // the body sent on so far, while it is held
@@ -500,7 +505,12 @@ void Passage::readHead() {
     QList<QByteArray> lines;
     const bool oneFraming = splitHead(m_head, lines);
     const QList<QByteArray> request = lines.takeFirst().split(' ');
-    const QByteArray login = "Basic " + (m_state->user + ':' + m_state->password).toBase64();
+    QByteArray login;
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        login = "Basic " + (m_state->user + ':' + m_state->password).toBase64();
+        m_login = m_state->login;
+    }
     if (headerValue(lines, "Proxy-Authorization") != login)
         return answer("407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=\"Treva\"\r\n");
     if (!m_hall->Carry(this))
@@ -579,11 +589,12 @@ void Passage::resolved(const QList<QHostAddress>& addresses) {
                          [this](const QHostAddress& address) { return admitted(address); }))
             return fail(EngineDoor::Refusal::OwnNetwork);
         if (!addresses.isEmpty())
-            m_state->reaching(
-                m_origin,
-                std::any_of(addresses.begin(), addresses.end(), [this](const QHostAddress& address) {
-                    return onMachineOrNetwork(address, m_machineAddresses);
-                }));
+            m_state->reaching(m_origin,
+                              std::any_of(addresses.begin(), addresses.end(),
+                                          [this](const QHostAddress& address) {
+                                              return onMachineOrNetwork(address, m_machineAddresses);
+                                          }),
+                              m_login);
         m_stage = Stage::Connecting;
         return m_tunnel || m_plainTunnel ? openTunnel() : openToProxy();
     }
@@ -595,7 +606,7 @@ void Passage::resolved(const QList<QHostAddress>& addresses) {
 }
 
 bool Passage::admitted(const QHostAddress& address) const {
-    return !onMachineOrNetwork(address, m_machineAddresses) || m_state->admitsOwn(m_origin);
+    return !onMachineOrNetwork(address, m_machineAddresses) || m_state->admitsOwn(m_origin, m_login);
 }
 
 // Each address of the name is judged as it is connected to, in turn: the member's load may have
@@ -607,7 +618,7 @@ void Passage::nextAddress() {
             m_refusedOwn = true;
             continue;
         }
-        m_state->reaching(m_origin, onMachineOrNetwork(address, m_machineAddresses));
+        m_state->reaching(m_origin, onMachineOrNetwork(address, m_machineAddresses), m_login);
         const auto [to, port] = m_machine.dial(address, quint16(m_to.port));
         newUpstream(QNetworkProxy(QNetworkProxy::NoProxy))->connectToHost(to, port);
         return;
@@ -986,11 +997,19 @@ quint16 EngineDoor::Port() const {
 }
 
 QString EngineDoor::User() const {
+    const QMutexLocker lock(&m_state->mutex);
     return QString::fromLatin1(m_state->user);
 }
 
 QString EngineDoor::Password() const {
+    const QMutexLocker lock(&m_state->mutex);
     return QString::fromLatin1(m_state->password);
+}
+
+void EngineDoor::NewLogin() {
+    const QMutexLocker lock(&m_state->mutex);
+    m_state->password = RandomText();
+    ++m_state->login;
 }
 
 void EngineDoor::SetRoute(const std::optional<QNetworkProxy>& proxy) {

@@ -78,6 +78,9 @@ public:
     quint16 Port() const;
     QString User() const;
     QString Password() const;
+    // A new login for the engine, for the page that follows one let go of: what the pages before it
+    // still send comes with the login before, which is refused, and never counts as his own load.
+    void NewLogin();
 
     // The member's proxy (NoProxy: the hosts themselves; none: his setting names no proxy that can
     // be reached, and nothing goes anywhere), with his name and password, for every request from

@@ -3,6 +3,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/BrowserControl.h"
+#include "platform/EngineDoor.h"
 #include "tests/lookup/DoorMachine.h"
 #include "tests/lookup/LinkBrowserDriver.h"
 #include "tests/support/ChallengingProxy.h"
@@ -19,10 +20,12 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
@@ -265,6 +268,8 @@ TEST_F(LinkBrowserDoorTest, ARefusalIsToldOnceWithTheAddressAsWritten) {
             EXPECT_EQ(told.count(), 1);
             EXPECT_LE(complete.count(), 1);
             EXPECT_EQ(dialog.WebBrowser1->Message(), expected);
+            // Told in place of the page, not again below it.
+            EXPECT_EQ(dialog.WebBrowser1->Status(), "");
             if (row == 0)
                 Grab(&dialog, "link-browser-own-network");
         }
@@ -296,6 +301,91 @@ TEST_F(LinkBrowserDoorTest, ARefusalOfThePageShownIsNotToldForAnotherPage) {
     EXPECT_FALSE(message.isEmpty());
     EXPECT_FALSE(message.contains(own())) << message.toStdString();
     EXPECT_TRUE(message.endsWith("http://remote.example/garbage")) << message.toStdString();
+    expectNothingReached();
+}
+
+// The row the member chose redirects to his machine and the door refuses it: Refresh asks for his
+// row again, never for the address it led to, and tells the refusal again each time; nothing of it
+// enters the history, so Back shows the page before and Forward leads nowhere.
+TEST_F(LinkBrowserDoorTest, RefreshAfterARefusedRedirectAsksForTheRowAndNeverTheRefusedAddress) {
+    const QByteArray named = "http://localhost:" + QByteArray::number(listener.port()) + "/named";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/redirect")
+            return LoopbackHttpServer::redirect(302, named);
+        return LoopbackHttpServer::text("<body>before</body>");
+    });
+    const auto rowsAsked = [&] {
+        return std::count_if(proxy.requests().begin(), proxy.requests().end(),
+                             [](const LoopbackHttpServer::Request& r) { return r.path() == "/redirect"; });
+    };
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/before", "http://remote.example/redirect"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "before");
+    chooseRow(dialog, 1);
+    const QString expected = Http::StatusText("ErrOwnNetwork").replace(u'\r', u'\n') + "\n\n" + named;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == expected; }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
+    waitForPage(dialog);
+    ASSERT_EQ(rowsAsked(), 1);
+    QSignalSpy told(dialog.WebBrowser1, &BrowserControl::NavigateError);
+    for (int refresh = 1; refresh <= 2; ++refresh) {
+        QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.count() == refresh; }, 10000));
+        waitForPage(dialog);
+        EXPECT_EQ(dialog.WebBrowser1->Message(), expected);
+        EXPECT_EQ(rowsAsked(), 1 + refresh);
+    }
+    EXPECT_EQ(listener.connectionCount(), 0);
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_EQ(pageText(dialog), "before");
+    expectNothingReached();
+}
+
+// The language changes while the view tells a refusal, in its status line below a page and in the
+// page's place: each is told anew in the new language, with its address.
+TEST_F(LinkBrowserDoorTest, WhatTheViewTellsIsToldAgainInTheNewLanguage) {
+    const QByteArray picture = "http://" + own() + "/picture.png";
+    const QByteArray planted = "http://" + own() + "/planted";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/redirect")
+            return LoopbackHttpServer::redirect(302, planted);
+        return LoopbackHttpServer::text("<body>pictures<img src=\"" + picture + "\"></body>");
+    });
+    const auto recaption = [](MiniBrowser& dialog, int language) {
+        TextElements::SetCurrentMenuLanguage(language);
+        dialog.ChangeLang(language);
+    };
+    const auto status = [&] {
+        return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva",
+                                     "PageRequestRefused")
+            .replace("{v1}", picture)
+            .replace("{v2}", Http::StatusText("ErrOwnNetwork"));
+    };
+    const auto message = [&] {
+        return Http::StatusText("ErrOwnNetwork").replace(u'\r', u'\n') + "\n\n" + planted;
+    };
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/pictures", "http://remote.example/redirect"});
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Status() == status(); }, 10000))
+        << dialog.WebBrowser1->Status().toStdString();
+    recaption(dialog, 1);
+    EXPECT_EQ(dialog.WebBrowser1->Status(), status());
+    EXPECT_TRUE(dialog.WebBrowser1->Status().startsWith("Für diese Seite"))
+        << dialog.WebBrowser1->Status().toStdString();
+    chooseRow(dialog, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Message() == message(); }, 10000))
+        << dialog.WebBrowser1->Message().toStdString();
+    waitForPage(dialog);
+    const QString german = dialog.WebBrowser1->Message();
+    recaption(dialog, 0);
+    EXPECT_EQ(dialog.WebBrowser1->Message(), message());
+    EXPECT_NE(dialog.WebBrowser1->Message(), german);
     expectNothingReached();
 }
 
@@ -664,6 +754,282 @@ TEST_F(LinkBrowserDoorTest, AProxyThatAsksForDigestLetsThePagesThrough) {
     }
     TextElements::SetCurrentMenuLanguage(0);
     EXPECT_TRUE(unknown.admitted().isEmpty());
+}
+
+// What a page from elsewhere runs that goes on as the member leaves it, all asking for his machine
+// (MINE, SOCKET for a WebSocket): a timer, the beacons of its pagehide and its unload, a fetch kept
+// alive past it, its worker, and a window its click opens with a script written into it, each by
+// picture, fetch or WebSocket. The window also asks the page's own site for "/window-alive", which
+// tells that it runs.
+const char lingeringPage[] = R"(<html><body style="margin:0">
+<a href="#" onclick="openWindow(); return false"
+ style="position:fixed;top:0;left:0;width:100%;height:100%;display:block">left</a><script>
+function poll(kind) {
+  new Image().src = 'MINE/' + kind + '?' + Date.now();
+  fetch('MINE/' + kind + '-fetch?' + Date.now(), {mode: 'no-cors'}).catch(function() {});
+  try { new WebSocket('SOCKET/' + kind + '-socket'); } catch (e) {}
+}
+setInterval(function() { poll('timer'); }, 250);
+addEventListener('pagehide', function() {
+  navigator.sendBeacon('MINE/pagehide', 'x');
+  fetch('MINE/keepalive', {method: 'POST', body: 'x', keepalive: true, mode: 'no-cors'});
+});
+addEventListener('unload', function() { navigator.sendBeacon('MINE/unload', 'x'); poll('unload'); });
+new Worker(URL.createObjectURL(new Blob([
+  "setInterval(function() { fetch('MINE/worker?' + Date.now()).catch(function() {});"
+  + " try { new WebSocket('SOCKET/worker-socket'); } catch (e) {} }, 250);"])));
+function openWindow() {
+  var w = window.open('');
+  if (!w)
+    return;
+  w.document.write('<script>setInterval(function() { new Image().src = "MINE/window?" + Date.now();'
+    + ' new Image().src = "' + location.origin + '/window-alive?" + Date.now();'
+    + ' try { new WebSocket("SOCKET/window-socket"); } catch (e) {} }, 250);<\/script>');
+  w.document.close();
+  document.title = 'armed';
+}
+</script></body></html>)";
+
+// The page from elsewhere (lingeringPage) runs as the member leaves it for a page of his own
+// machine. Nothing of it arrives there once he chose his own page, nor after Back to it and Forward
+// again, which show each page. His page's own last request ends each wait.
+TEST_F(LinkBrowserDoorTest, NothingOfAPageLeftReachesTheMembersMachine) {
+    const QByteArray mine = "http://" + own();
+    const QByteArray left =
+        QByteArray(lingeringPage).replace("MINE", mine).replace("SOCKET", "ws://" + own());
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        return request.path() == "/left" ? LoopbackHttpServer::text(left) : LoopbackHttpServer::text("");
+    });
+    // His own page comes slowly, while the page left still runs, and asks its own host last, once
+    // it has loaded.
+    listener.setHandler([](const LoopbackHttpServer::Request& request) {
+        if (request.path() != "/own")
+            return LoopbackHttpServer::text("");
+        LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+            "<body>mine<script>addEventListener('load', function() { fetch('/settled?' + Date.now()); });"
+            "</script></body>");
+        page.delayMs = 500;
+        return page;
+    });
+    const auto asked = [](const LoopbackHttpServer& server, const QString& path) {
+        return std::count_if(server.requests().begin(), server.requests().end(),
+                             [&](const LoopbackHttpServer::Request& r) { return r.path() == path; });
+    };
+    const auto leftovers = [&] {
+        QStringList paths;
+        for (const LoopbackHttpServer::Request& request : listener.requests())
+            if (request.path() != "/own" && request.path() != "/settled")
+                paths << QString::fromLatin1(request.method) + ' ' + request.path();
+        return paths;
+    };
+    // The page from elsewhere and its window run, asking the member's machine, which the door refuses.
+    const auto runs = [&] {
+        const quint64 from = EngineDoor::Open()->NextSerial();
+        const qsizetype alive = asked(proxy, "/window-alive");
+        return QTest::qWaitFor(
+            [&] {
+                return EngineDoor::Open()->NextSerial() > from + 10 && asked(proxy, "/window-alive") > alive;
+            },
+            10000);
+    };
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/left", mine + "/own"});
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "left");
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    ASSERT_TRUE(titled(dialog, "armed"));
+    ASSERT_TRUE(runs());
+    EXPECT_EQ(listener.connectionCount(), 0);
+
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "mine");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(listener, "/settled") == 1; }, 10000));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://remote.example/left");
+    EXPECT_EQ(pageText(dialog), "left");
+    EXPECT_TRUE(dialog.WebBrowser1->CanGoForward());
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    ASSERT_TRUE(titled(dialog, "armed"));
+    ASSERT_TRUE(runs());
+    QTest::mouseClick(dialog.CommandButton_Forward, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), mine + "/own");
+    EXPECT_EQ(pageText(dialog), "mine");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(listener, "/settled") == 2; }, 10000));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    EXPECT_EQ(asked(listener, "/own"), 2);
+    EXPECT_TRUE(dialog.WebBrowser1->CanGoBack());
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
+}
+
+// A window a page opened lives no longer than the page: once the page goes for another of its
+// site (a row, as the member chooses it), the window asks nothing more.
+TEST_F(LinkBrowserDoorTest, AWindowAPageOpenedGoesWithThePage) {
+    const QByteArray left =
+        QByteArray(lingeringPage).replace("MINE", "http://" + own()).replace("SOCKET", "ws://" + own());
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/left")
+            return LoopbackHttpServer::text(left);
+        if (request.path() == "/next")
+            return LoopbackHttpServer::text(
+                "<body>next<script>setInterval(function() { new Image().src = '/tick?' + Date.now(); }, 100);"
+                "</script></body>");
+        return LoopbackHttpServer::text("");
+    });
+    const auto paths = [&] {
+        QStringList asked;
+        for (const LoopbackHttpServer::Request& request : proxy.requests())
+            asked << request.path();
+        return asked;
+    };
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/left", "http://remote.example/next"});
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    ASSERT_TRUE(titled(dialog, "armed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths().contains("/window-alive"); }, 10000));
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "next");
+    // The next page's own requests show the time that passes: the window would have asked meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paths().count("/tick") >= 8; }, 10000));
+    const QStringList after = paths().mid(paths().indexOf("/tick"));
+    EXPECT_FALSE(after.contains("/window-alive")) << after.join(' ').toStdString();
+}
+
+// A frame from elsewhere in a page of the member's own machine is judged as the page from elsewhere
+// it is: its picture, a fetch that posts, a WebSocket, its own frame and its worker reach nothing
+// of his page's host nor of his machine by another name, while his page itself reaches its host.
+TEST_F(LinkBrowserDoorTest, AFrameFromElsewhereInTheMembersPageReachesNothingOfHisMachine) {
+    const QByteArray mine = "http://" + own();
+    QByteArray frame = "<body>frame<script>var left = 0;"
+                       "function one() { if (--left == 0) parent.postMessage('done', '*'); }";
+    QList<QByteArray> origins = {mine, "http://localhost:" + QByteArray::number(listener.port())};
+    for (const QByteArray& origin : origins) {
+        // A frame refused tells its page nothing: its request is sent, or not, as it is made.
+        frame += "left += 4;"
+                 "var i = new Image(); i.onload = i.onerror = one; i.src = '" +
+                 origin +
+                 "/frame-picture';"
+                 "fetch('" +
+                 origin +
+                 "/frame-fetch', {method: 'POST', body: 'secret', mode: 'no-cors'}).then(one, one);"
+                 "var s = new WebSocket('ws" +
+                 origin.mid(4) +
+                 "/frame-socket'); s.onopen = s.onerror = one;"
+                 "var f = document.createElement('iframe'); f.src = '" +
+                 origin +
+                 "/frame-frame'; document.body.appendChild(f);"
+                 "new Worker(URL.createObjectURL(new Blob([\"fetch('" +
+                 origin +
+                 "/frame-worker').then(function() { postMessage(1); }, function() { postMessage(1); });\"])))"
+                 ".onmessage = one;";
+    }
+    frame += "</script></body>";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        return request.path() == "/frame" ? LoopbackHttpServer::text(frame) : LoopbackHttpServer::notFound();
+    });
+    listener.setHandler([](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/framed")
+            return LoopbackHttpServer::text(
+                "<body>mine<script>addEventListener('message', function(e) { if (e.data == 'done')"
+                " fetch('/own-fetch').then(function() { document.title = 'done'; }); });</script>"
+                "<iframe src=\"http://remote.example/frame\"></iframe></body>");
+        return LoopbackHttpServer::text("mine");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({mine + "/framed"});
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(pageText(dialog).startsWith("mine"));
+    EXPECT_TRUE(titled(dialog, "done")) << runInPage(dialog, "document.title").toString().toStdString();
+    QStringList paths;
+    for (const LoopbackHttpServer::Request& request : listener.requests())
+        paths << request.path();
+    EXPECT_EQ(paths, (QStringList{"/framed", "/own-fetch"}));
+}
+
+// A request of the page that the door refuses (here pictures and fetches of the member's machine)
+// is told in the status line below the page, in the member's language, with its address and cause:
+// each address once while the page is shown, however often the page asks for it; another address
+// is told in its turn. The next page begins with nothing told, of the same site or another: what
+// the page left still asks as it goes is not told for it.
+TEST_F(LinkBrowserDoorTest, ARefusedRequestOfThePageIsToldOnceInTheStatusLine) {
+    const QByteArray picture = "http://" + own() + "/picture.png";
+    const QByteArray other = "http://10.0.0.1:" + QByteArray::number(listener.port()) + "/other.png";
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (request.path() == "/pictures")
+            return LoopbackHttpServer::text(
+                "<body>pictures<img src=\"" + picture + "\"><img src=\"" + picture +
+                "\"><script>var asked = '" + picture +
+                "'; setInterval(function() { new Image().src = asked;"
+                " fetch(asked, {mode: 'no-cors', cache: 'no-store'}).catch(function() {}); }, 50);"
+                "addEventListener('unload', function() { navigator.sendBeacon(asked, 'x');"
+                " fetch(asked, {method: 'POST', body: 'x', keepalive: true, mode: 'no-cors'}); });"
+                "</script></body>");
+        return LoopbackHttpServer::text("<body>next</body>");
+    });
+    // The door has refused `count` more requests of the page since this was asked.
+    const auto refusesMore = [](int count) {
+        const quint64 from = EngineDoor::Open()->NextSerial();
+        return QTest::qWaitFor([&] { return EngineDoor::Open()->NextSerial() >= from + count; }, 10000);
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        const auto told = [&](const QByteArray& address) {
+            return TextElements::GetText(language, "Dialog_MorvTreva", "PageRequestRefused")
+                .replace("{v1}", address)
+                .replace("{v2}", Http::StatusText("ErrOwnNetwork"));
+        };
+        MiniBrowser dialog(nullptr);
+        int shown = language;
+        dialog.ChangeLang(shown);
+        dialog.EnginesNode = entries(
+            {"http://remote.example/pictures", "http://remote.example/next", "http://next.example/next"});
+        QSignalSpy refused(dialog.WebBrowser1, &BrowserControl::RequestRefused);
+        openAtTheFirstRow(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Status() == told(picture); }, 10000))
+            << dialog.WebBrowser1->Status().toStdString();
+        auto* line = dialog.findChild<QLabel*>("StatusLine");
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        ASSERT_TRUE(refusesMore(20));
+        const auto toldAddresses = [&] {
+            QStringList addresses;
+            for (const QList<QVariant>& told : refused)
+                addresses << told[1].toString();
+            return addresses.join(' ').toStdString();
+        };
+        ASSERT_EQ(refused.count(), 1) << toldAddresses();
+        EXPECT_EQ(refused[0][0].value<BrowserControl::Failure>(), BrowserControl::Failure::OwnNetwork);
+        EXPECT_EQ(refused[0][1].toString(), picture);
+        Grab(&dialog, "link-browser-refused-request");
+
+        runInPage(dialog, "asked = '" + other + "'");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->Status() == told(other); }, 10000))
+            << dialog.WebBrowser1->Status().toStdString();
+        runInPage(dialog, "asked = '" + picture + "'");
+        ASSERT_TRUE(refusesMore(20));
+        EXPECT_EQ(refused.count(), 2) << toldAddresses();
+        EXPECT_EQ(dialog.WebBrowser1->Status(), told(other));
+
+        for (const int row : {1, 0, 2}) {
+            SCOPED_TRACE(row);
+            chooseRow(dialog, row);
+            waitForPage(dialog);
+            if (row == 0)
+                continue;
+            EXPECT_EQ(pageText(dialog), "next");
+            EXPECT_EQ(dialog.WebBrowser1->Status(), "");
+            EXPECT_FALSE(line->isVisible());
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    expectNothingReached();
 }
 
 } // namespace

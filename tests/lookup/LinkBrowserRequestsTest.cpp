@@ -21,10 +21,13 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUdpSocket>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -510,6 +513,102 @@ TEST_F(LinkBrowserRequestsTest, AScriptsLateValueFindsTheTestThatGaveUpOnIt) {
     EXPECT_FALSE(tryRunInPage(dialog, "var end = Date.now() + 400; while (Date.now() < end) {} 'late'", 20));
     QTest::qWait(1000);
     EXPECT_EQ(pageText(dialog), "page");
+}
+
+// The engine starts with the program's flags first, which send everything through the door, and
+// the member's own after them, as the engine reads them (blanks between flags, a part in double
+// quotes whole), but for every flag that would send it another way and for the end of the flags.
+TEST(EngineFlags, TheMembersOwnFollowTheDoorsWithoutAnotherWayPastIt) {
+    const QString door = "--proxy-server=http://127.0.0.1:4242 --proxy-bypass-list=<-loopback>"
+                         " --force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    const struct {
+        const char* own;
+        const char* kept;
+    } cases[] = {
+        {"", ""},
+        {"--js-flags=--expose-gc", " --js-flags=--expose-gc"},
+        {"--no-proxy-server --proxy-server=http://10.0.0.1:3128 --proxy-pac-url=http://wpad/x.pac"
+         " --proxy-auto-detect --proxy-bypass-list=* --force-webrtc-ip-handling-policy=default --lang=de",
+         " --lang=de"},
+        {"-no-proxy-server -proxy-server=10.0.0.1:3128 --NO-PROXY-SERVER", ""},
+        {"\"--proxy-server=a b\" \"--user-agent=A B\" --proxy-\"server=x\"", " \"--user-agent=A B\""},
+        {"  --lang=de   --disable-gpu ", " --lang=de --disable-gpu"},
+        {"--lang=de -- --no-proxy-server page", " --lang=de page"},
+        {"--proxy-servers=1 --my-proxy-server=2", " --proxy-servers=1 --my-proxy-server=2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromLocal8Bit(BrowserControl::EngineFlags(c.own, 4242)), door + c.kept) << c.own;
+}
+
+// The engine's flags reach the engine alone: whatever ways to send its requests the member's own
+// flags name (none at all, his own proxy, a script that chooses one, its detection, hosts past the
+// proxy), his page comes through the door and his proxy setting; a program started once the link
+// browser runs (here "env") finds his environment as it was, without the program's flags and, for a
+// program run as root, without the engine's leave to run unsandboxed. The engine reads its flags
+// once, as it starts: a run of this test of its own starts it with the member's flags in place.
+TEST_F(LinkBrowserRequestsTest, TheEnginesFlagsReachTheEngineAloneAndHoldOverTheMembers) {
+    if (!qEnvironmentVariableIsSet("TREVA_TEST_MEMBER_FLAGS")) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TREVA_TEST_MEMBER_FLAGS", "1");
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=LinkBrowserRequestsTest."
+                   "TheEnginesFlagsReachTheEngineAloneAndHoldOverTheMembers"});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QByteArray output = run.readAll();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    // Where the member's own flags would lead the engine.
+    LoopbackHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen());
+    elsewhere.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("elsewhere"); });
+    const QByteArray there = "127.0.0.1:" + QByteArray::number(elsewhere.port());
+    const QByteArray script = "function FindProxyForURL(url, host) { return 'PROXY " + there + "'; }";
+    const QByteArray own = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") +
+                           " --no-proxy-server --proxy-server=http://" + there +
+                           " --proxy-pac-url=data:application/x-ns-proxy-autoconfig;base64," +
+                           script.toBase64() + " --proxy-auto-detect --proxy-bypass-list=*";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", own);
+    // As root the program lets the engine run unsandboxed itself: the member's environment says nothing of
+    // it.
+    const bool root = geteuid() == 0;
+    if (root)
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QProcessEnvironment before = QProcessEnvironment::systemEnvironment();
+
+    proxy.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("through the door"); });
+    useProxy();
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = entries({"http://remote.example/page"});
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), "through the door");
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_EQ(QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")), QString::fromLocal8Bit(own));
+
+    QProcess env;
+    env.start("env", {});
+    ASSERT_TRUE(env.waitForFinished(10000));
+    QStringList engine;
+    for (const QByteArray& line : env.readAllStandardOutput().split('\n'))
+        if (line.startsWith("QTWEBENGINE_"))
+            engine << QString::fromLocal8Bit(line);
+    QStringList expected;
+    for (const QString& name : before.keys())
+        if (name.startsWith("QTWEBENGINE_"))
+            expected << name + '=' + before.value(name);
+    engine.sort();
+    expected.sort();
+    EXPECT_EQ(engine, expected);
+    EXPECT_TRUE(engine.contains("QTWEBENGINE_CHROMIUM_FLAGS=" + QString::fromLocal8Bit(own)));
+    if (root) {
+        EXPECT_FALSE(engine.join(' ').contains("QTWEBENGINE_DISABLE_SANDBOX"));
+    }
 }
 
 } // namespace

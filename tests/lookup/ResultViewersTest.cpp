@@ -202,6 +202,16 @@ TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     EXPECT_EQ(dialog.TextBox_Info->Text(), url("/b"));
     waitForPage(dialog);
 
+    // An address is a page's text: one field of its line, a break in it a blank, a direction it
+    // sets ended where it ends and set apart from what follows.
+    MiniBrowser odd(nullptr);
+    odd.ResultsNode = parse(QString("<results><hit><title>odd</title><link>%1/d") + QChar(0x202E) +
+                            "evil\nnext</link><hits>1</hits></hit></results>");
+    openAtTheFirstRow(odd);
+    NamedControls::SelectRow(odd.ListBox_Links, 0);
+    EXPECT_EQ(odd.TextBox_Info->Text(), QChar(0x2068) + url("/d") + QChar(0x202E) + "evil next" +
+                                            QChar(0x202C) + QChar(0x2069) + "\r\rHits: 1");
+
     // Entries of sites and engines: capitalised names, a hits line from "no", no engines line.
     MiniBrowser engines(nullptr);
     engines.StartIndex = 1;
@@ -1206,6 +1216,70 @@ TEST_F(ResultViewersTest, APageThatAsksTheMemberToStayIsLeftOnEveryRoad) {
     ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "a")) << "Back";
 }
 
+// Back and Forward go through the pages of every site the member went to, as they did: a page of
+// another site is shown in a page of its own, and the steps before and after it are kept, each
+// shown again as it was left, a part of a page included; a step a page adds itself ends what lay
+// ahead of it, as in every browser.
+TEST_F(ResultViewersTest, BackAndForwardGoThroughThePagesOfEverySite) {
+    LoopbackHttpServer other;
+    ASSERT_TRUE(other.listen());
+    server.route("/a", LoopbackHttpServer::text(halves("/a2", "#part")));
+    server.route("/a2", LoopbackHttpServer::text("<body>a2</body>"));
+    other.route("/b", LoopbackHttpServer::text("<body>b</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><b url=\"" + other.origin() + "/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(clickLink(dialog, 0.75));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialog.WebBrowser1->LocationURL() == QUrl(url("/a#part")); }, 5000));
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "b");
+    const struct {
+        QPushButton* button;
+        QString shown;
+        const char* listRow;
+        bool back;
+        bool forward;
+    } steps[] = {
+        {dialog.CommandButton_Back, url("/a#part"), "-1", true, true},
+        {dialog.CommandButton_Back, url("/a"), "0", false, true},
+        {dialog.CommandButton_Forward, url("/a#part"), "-1", true, true},
+        {dialog.CommandButton_Forward, other.origin() + "/b", "1", true, false},
+        {dialog.CommandButton_Back, url("/a#part"), "-1", true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown.toStdString());
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return dialog.WebBrowser1->LocationURL() == QUrl(step.shown) && !dialog.WebBrowser1->Busy();
+            },
+            10000))
+            << dialog.WebBrowser1->LocationURL().toString().toStdString();
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+        EXPECT_EQ(row(dialog), step.listRow);
+        EXPECT_EQ(dialog.WebBrowser1->CanGoBack(), step.back);
+        EXPECT_EQ(dialog.WebBrowser1->CanGoForward(), step.forward);
+    }
+    EXPECT_TRUE(pageText(dialog).contains("left"));
+    // The page's own link: the page of the other site no longer lies ahead.
+    clickPage(dialog, 0.25);
+    EXPECT_EQ(pageText(dialog), "a2");
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoForward());
+    for (const char* path : {"/a#part", "/a"}) {
+        QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return dialog.WebBrowser1->LocationURL() == QUrl(url(path)) && !dialog.WebBrowser1->Busy();
+            },
+            10000))
+            << dialog.WebBrowser1->LocationURL().toString().toStdString();
+    }
+    EXPECT_FALSE(dialog.WebBrowser1->CanGoBack());
+    EXPECT_TRUE(dialog.WebBrowser1->CanGoForward());
+}
+
 // A page's script may add a step of its history where it is (the address it shows already): Back
 // over that step moves nowhere and is complete all the same; the next Back goes on.
 TEST_F(ResultViewersTest, BackOverAPagesOwnStepInPlaceIsComplete) {
@@ -1491,11 +1565,14 @@ TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
         }
         EXPECT_EQ(offered, c.offered);
     }
-    // The same rule for every address and title.
+    // The same rule for every address and title: a name shows what it is plainly (no control
+    // character, no direction set, no line or paragraph break; each a blank) and is no longer than
+    // a file system takes, 255 bytes of UTF-8, cut after a whole character, its extension kept.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     const struct {
-        const char* address;
+        QString address;
         QString title;
-        const char* offered;
+        QString offered;
     } names[] = {
         {"http://h/docs/.bashrc", "", "page.html"},
         {"http://h/", "", "page.html"},
@@ -1503,15 +1580,31 @@ TEST_F(ResultViewersTest, SaveOffersTheNameOfAFileAndNeverAHiddenOne) {
         {"http://h/a/..hidden", "..Dots first", "Dots first.html"},
         {"http://h/", "...", "page.html"},
         {"http://h/", "a\\b/c\td", "a b c d.html"},
-        {"http://h/", QString(300, u'x'), nullptr},
         {"http://h/x/report.pdf?v=1", "Report", "report.pdf"},
+        {"http://h/",
+         QString("a\x01"
+                 "b\x7f"
+                 "c") +
+             QChar(0x85) + "d\ne",
+         "a b c d e.html"},
+        {"http://h/", QString("invoice") + QChar(0x202E) + "fdp.exe", "invoice fdp.exe.html"},
+        {"http://h/", QString("one") + QChar(0x2028) + "two" + QChar(0x2029) + "three" + QChar(0x200B),
+         "one two three.html"},
+        {"http://h/", "tag" + QString::fromUcs4(U"\U000E0041", 1), "tag.html"},
+        {"http://h/x%E2%80%AEfdp.exe", "", "x fdp.exe"},
+        {"http://h/a%0Ab%0D.pdf", "", "a b .pdf"},
+        {"http://h/%E2%80%AE", "Title", "Title.html"},
+        {"http://h/", QString(300, u'x'), QString(250, u'x') + ".html"},
+        {"http://h/", QString(300, QChar(0xE4)), QString(125, QChar(0xE4)) + ".html"},
+        {"http://h/", QString(300, QChar(0x20AC)), QString(83, QChar(0x20AC)) + ".html"},
+        {"http://h/", emoji.repeated(300), emoji.repeated(62) + ".html"},
+        {"http://h/", QString("e\u0301").repeated(200), QString("e\u0301").repeated(83) + ".html"},
+        {"http://h/" + QString(300, u'y') + ".pdf", "", QString(251, u'y') + ".pdf"},
     };
     for (const auto& n : names) {
         const QString name = MiniBrowser::OfferedFileName(QUrl(n.address), n.title);
-        if (n.offered == nullptr)
-            EXPECT_EQ(name, QString(100, u'x') + ".html");
-        else
-            EXPECT_EQ(name, n.offered) << n.address;
+        EXPECT_EQ(name, n.offered) << n.address.toStdString() << " " << n.title.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255);
     }
 }
 
@@ -1843,7 +1936,7 @@ TEST_F(ResultViewersTest, APrintRunningWhenTheProgramClosesEndsFirstOrIsToldAsNo
             QApplication::exec();
         } else {
             // What the program runs as it closes, given no time.
-            BrowserControl::EndPrints(QDeadlineTimer(c.milliseconds));
+            BrowserControl::EndPrints(std::chrono::milliseconds(c.milliseconds));
         }
         if (c.printed) {
             EXPECT_TRUE(printed(pdf));
@@ -1857,39 +1950,101 @@ TEST_F(ResultViewersTest, APrintRunningWhenTheProgramClosesEndsFirstOrIsToldAsNo
     }
 }
 
-// The member's proxy changes while a page prints, and he goes on to another row: the row's page
+// The member's proxy changes while a page prints, and he goes on to another row, of the same site
+// or of another (shown in a page of its own while the one printed is still laid out): the row's page
 // comes through the new proxy, and the print runs on to its end, whole; nothing of it is left once
 // the link browser has closed.
 TEST_F(ResultViewersTest, APrintRunsToItsEndWhenTheMembersProxyChangesMeanwhile) {
-    LoopbackHttpServer first;
-    LoopbackHttpServer second;
-    ASSERT_TRUE(first.listen());
-    ASSERT_TRUE(second.listen());
-    first.setHandler([](const LoopbackHttpServer::Request&) {
-        return LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) + "</body>");
-    });
-    second.setHandler(
-        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>next</body>"); });
-    useProxy("127.0.0.1", QString::number(first.port()));
+    for (const char* next : {"http://dict.leo.example/q", "http://www.other.example/q"}) {
+        SCOPED_TRACE(next);
+        LoopbackHttpServer first;
+        LoopbackHttpServer second;
+        ASSERT_TRUE(first.listen());
+        ASSERT_TRUE(second.listen());
+        first.setHandler([](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) +
+                                            "</body>");
+        });
+        second.setHandler(
+            [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>next</body>"); });
+        useProxy("127.0.0.1", QString::number(first.port()));
+        auto* dialog = new MiniBrowser(nullptr);
+        dialog->EnginesNode = parse("<internet><site url=\"http://dict.leo.example/p\"/>"
+                                    "<other url=\"" +
+                                    QString(next) + "\"/></internet>");
+        openAtTheFirstRow(*dialog);
+        const QString pdf = QDir(programDir()).filePath("page.pdf");
+        QFile::remove(pdf);
+        {
+            ModalAnswer print(printTo(pdf));
+            QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
+            ASSERT_TRUE(print.answered());
+        }
+        useProxy("127.0.0.1", QString::number(second.port()));
+        ClickListRow(dialog->ListBox_Links, 1);
+        waitForPage(*dialog);
+        EXPECT_EQ(pageText(*dialog), "next");
+        EXPECT_EQ(targetsOf(second), QStringList{"GET " + QString(next)});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->WebBrowser1->Printing(); }, 5000));
+        delete dialog;
+        EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+    }
+}
+
+// A print of hundreds of pages draws them away from the window's thread: while it draws, the
+// window's event loop goes on turning, and a timer of the window sees the printed file grow between
+// its ticks, again and again. The program closes meanwhile: its close waits for the print as long
+// as its pages come (here given a second between two pages, many times what a page takes and less
+// than the whole print), and the print ends whole, every page printed.
+TEST_F(ResultViewersTest, APrintOfHundredsOfPagesLeavesTheWindowAnsweringAndTheCloseWaitsForIt) {
+    constexpr int pages = 300;
+    QByteArray body;
+    for (int page = 1; page <= pages; ++page)
+        body += "<div style=\"page-break-after:always\">page " + QByteArray::number(page) + "</div>";
+    server.route("/long", LoopbackHttpServer::text("<body style=\"margin:0\">" + body + "</body>"));
     auto* dialog = new MiniBrowser(nullptr);
-    dialog->EnginesNode = parse("<internet><site url=\"http://dict.leo.example/p\"/>"
-                                "<other url=\"http://dict.leo.example/q\"/></internet>");
+    dialog->EnginesNode = parse("<internet><site url=\"%1/long\"/></internet>");
     openAtTheFirstRow(*dialog);
-    const QString pdf = QDir(programDir()).filePath("page.pdf");
+    const QString pdf = QDir(programDir()).filePath("long.pdf");
+    // The sizes of the file seen by the window's timer while the print is not whole yet.
+    QList<qint64> growing;
+    const auto whole = [&] {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+            return false;
+        file.seek(file.size() - 8);
+        return file.readAll().contains("%%EOF");
+    };
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 size = QFileInfo(pdf).size();
+        if (size > 0 && !whole() && (growing.isEmpty() || growing.last() != size))
+            growing << size;
+    });
+    ticks.start(10);
+    MessageBoxRecorder boxes;
     {
         ModalAnswer print(printTo(pdf));
         QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
         ASSERT_TRUE(print.answered());
     }
-    useProxy("127.0.0.1", QString::number(second.port()));
-    ClickListRow(dialog->ListBox_Links, 1);
-    waitForPage(*dialog);
-    EXPECT_EQ(pageText(*dialog), "next");
-    EXPECT_EQ(targetsOf(second), QStringList{"GET http://dict.leo.example/q"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->WebBrowser1->Printing(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return growing.size() >= 5 || whole(); }, 120000));
+    EXPECT_GE(growing.size(), 5);
+    EXPECT_FALSE(whole());
     delete dialog;
-    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+    BrowserControl::EndPrints(std::chrono::seconds(1));
+    EXPECT_TRUE(whole());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(' ').toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QRegularExpressionMatchIterator page =
+        QRegularExpression("/Type\\s*/Page(?!s)").globalMatch(QString::fromLatin1(file.readAll()));
+    int printedPages = 0;
+    for (; page.hasNext(); page.next())
+        ++printedPages;
+    EXPECT_EQ(printedPages, pages);
+    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 20000));
 }
 
 TEST_F(ResultViewersTest, MiniBrowserLayoutSkipsNegativeSizesAndKeepsTheRest) {
