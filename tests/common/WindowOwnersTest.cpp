@@ -7,6 +7,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/Systemdialoge.h"
 #include "common/Window.h"
+#include "tests/support/CountingMainWindow.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/support/XServer.h"
@@ -151,18 +152,8 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewStaysModal) {
         GTEST_SKIP() << XServer::Why().toStdString();
     if (where == XServer::Where::Elsewhere)
         return;
-    QWidget main;
-    auto* button = new QPushButton("Press", &main);
-    int presses = 0;
-    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
-    main.resize(640, 480);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    Window::SetMainWindow(&main);
-    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
-    const auto pressMain = [&] {
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-    };
+    CountingMainWindow main;
+    ASSERT_TRUE(main.ShowAsMain());
 
     QDialog dialog(&main);
     auto* layout = new QVBoxLayout(&dialog);
@@ -177,15 +168,15 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewStaysModal) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->isValid() && dialog.windowHandle()->isExposed(); }, 5000))
             << "the view was never drawn";
         QCoreApplication::processEvents();
-        pressMain();
-        EXPECT_EQ(presses, 0) << "the main window took a click while the dialog was open";
+        main.Press();
+        EXPECT_EQ(main.presses, 0) << "the main window took a click while the dialog was open";
         {
             ModalAnswer close([](QWidget* box) { ModalAnswer::clickButton(box, QMessageBox::Ok); });
             MessageBoxUnicode::MsgBoxW("Done.", MessageBoxUnicode::Information, "Info");
             EXPECT_TRUE(close.answered());
         }
-        pressMain();
-        EXPECT_EQ(presses, 0) << "the main window took a click after a box had closed";
+        main.Press();
+        EXPECT_EQ(main.presses, 0) << "the main window took a click after a box had closed";
         // The desktop asks the main window to close, then a window the dialog owns, which no modal
         // window blocks: once that one has closed, the main window's request was read.
         auto* probe = new QWidget(&dialog, Qt::Tool);
@@ -210,15 +201,8 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewBelowAnotherLeavesThatOneI
         GTEST_SKIP() << XServer::Why().toStdString();
     if (where == XServer::Where::Elsewhere)
         return;
-    QWidget main;
-    auto* mainButton = new QPushButton("Press", &main);
-    int mainPresses = 0;
-    QObject::connect(mainButton, &QPushButton::clicked, [&mainPresses] { ++mainPresses; });
-    main.resize(640, 480);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    Window::SetMainWindow(&main);
-    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+    CountingMainWindow main;
+    ASSERT_TRUE(main.ShowAsMain());
 
     QDialog below(&main);
     below.resize(400, 300);
@@ -258,8 +242,8 @@ TEST_F(WindowOwnersModal, ADialogWhoseWindowIsMadeAnewBelowAnotherLeavesThatOneI
         });
         Window::ExecOwned(&above);
         ASSERT_TRUE(nested.answered());
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, mainButton->geometry().center());
-        mainRefusedAfter = mainPresses == 0;
+        main.Press();
+        mainRefusedAfter = main.presses == 0;
     });
     Window::ExecOwned(&below);
     ASSERT_TRUE(open.answered());
@@ -275,12 +259,8 @@ TEST_F(WindowOwnersModal, ADialogOpenedInTheBackgroundAsTheWindowBelowIsMadeAnew
         GTEST_SKIP() << XServer::Why().toStdString();
     if (where == XServer::Where::Elsewhere)
         return;
-    QWidget main;
-    main.resize(640, 480);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    Window::SetMainWindow(&main);
-    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
+    CountingMainWindow main;
+    ASSERT_TRUE(main.ShowAsMain());
 
     QDialog below(&main);
     auto* belowButton = new QPushButton("Press", &below);

@@ -3,7 +3,6 @@
 
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
-#include "common/Window.h"
 #include "common/Variables.h"
 #include "platform/BrowserControl.h"
 #include "platform/DesktopServices.h"
@@ -12,6 +11,7 @@
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
 #include "tests/lookup/LinkBrowserDriver.h"
+#include "tests/support/CountingMainWindow.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/FolderSyncs.h"
 #include "tests/support/Grab.h"
@@ -39,7 +39,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -2277,21 +2276,10 @@ TEST_F(ResultViewersTest, TheLinkBrowserStaysModalThroughTheDialogsItOpens) {
     if (where == XServer::Where::Elsewhere)
         return;
     server.route("/p", LoopbackHttpServer::text("<body>page</body>"));
-    QWidget main;
-    main.setObjectName("TrevaMain");
-    auto* button = new QPushButton("Press", &main);
-    int presses = 0;
-    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
-    main.resize(640, 480);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    Window::SetMainWindow(&main);
-    const auto forget = qScopeGuard([] { Window::SetMainWindow(nullptr); });
-    const auto pressMain = [&] {
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-    };
-    pressMain();
-    ASSERT_EQ(presses, 1);
+    CountingMainWindow main;
+    ASSERT_TRUE(main.ShowAsMain());
+    main.Press();
+    ASSERT_EQ(main.presses, 1);
 
     const struct {
         const char* name;
@@ -2303,7 +2291,7 @@ TEST_F(ResultViewersTest, TheLinkBrowserStaysModalThroughTheDialogsItOpens) {
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
-        presses = 0;
+        main.presses = 0;
         auto* dialog = new MiniBrowser(nullptr, &main);
         dialog->EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
         dialog->StartIndex = 0;
@@ -2319,8 +2307,8 @@ TEST_F(ResultViewersTest, TheLinkBrowserStaysModalThroughTheDialogsItOpens) {
                 QTest::mouseClick(dialog->findChild<QPushButton*>(road.control), Qt::LeftButton);
                 ASSERT_TRUE(cancel.answered());
             }
-            pressMain();
-            EXPECT_EQ(presses, 0) << "the main window took a click";
+            main.Press();
+            EXPECT_EQ(main.presses, 0) << "the main window took a click";
             // The desktop asks the main window to close, then a window the link browser owns, which
             // is no window below it: once that one has closed, the main window's request was read.
             auto* probe = new QWidget(dialog, Qt::Tool);
