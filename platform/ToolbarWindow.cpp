@@ -23,6 +23,12 @@ ToolbarWindow::ToolbarWindow(QWidget* notify, QWidget* parent, quint32 style)
     connect(qApp, &QApplication::focusChanged, this, &ToolbarWindow::OnFocusChanged);
 }
 
+// The focus leaves the toolbar's fields as QWidget deletes them, after this window is gone: it is
+// no longer told.
+ToolbarWindow::~ToolbarWindow() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void ToolbarWindow::SetButtonSize(QSize size) {
     m_buttonSize = size;
     Layout();

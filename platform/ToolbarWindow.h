@@ -44,6 +44,7 @@ class ToolbarWindow : public QWidget {
 public:
     // `notify` receives the toolbar's messages; `parent` holds it.
     ToolbarWindow(QWidget* notify, QWidget* parent, quint32 style);
+    ~ToolbarWindow() override;
 
     quint32 Style() const { return m_style; }
     void SetButtonSize(QSize size);

@@ -117,7 +117,11 @@ frmToolbar::frmToolbar() {
     ListChoice::KeepComboChoices(this);
 }
 
-frmToolbar::~frmToolbar() = default;
+// The focus leaves the band's lists as QWidget deletes them, after the band is gone: it is no
+// longer told.
+frmToolbar::~frmToolbar() {
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmToolbar::Init(Band::IWebBrowserApp* IE, Com::IUnknown* Toolbar) {
     m_oBrowser = Com::Ptr<Band::IWebBrowserApp>(IE);

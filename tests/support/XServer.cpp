@@ -119,6 +119,11 @@ Where RunTestOn(QSize screen, bool windowManager) {
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", ":" + display);
     environment.insert(ScreenVariable, screenText(screen));
+    // On an X server Qt loads the system's OpenGL driver and D-Bus, which keep a few allocations to
+    // the end and unload the driver before the leak check, so that the check can neither name nor
+    // suppress them. The code these runs test is checked for leaks in its runs off the screen.
+    if (environment.contains("ASAN_OPTIONS"))
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),
