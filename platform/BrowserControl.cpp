@@ -228,10 +228,11 @@ bool BrowserControl::engine() {
         m_busy = true;
         m_loading = true;
         m_loadRefusal.reset();
-        // What the status line told was of the page left. Its requests still on their way may be
-        // refused until the next page has loaded: what was told of it is not told again meanwhile.
+        // What the status line told was of the page left. Its requests still on their way (an
+        // unload beacon, a keep-alive fetch) may reach the door after the next page has loaded, and
+        // no request names the document that sent it: what was told of the page left is not told
+        // again for the next.
         m_left = std::exchange(m_told, {});
-        m_leftUntil.reset();
         clearStatus();
     };
     hooks.progress = [this](int percent) { emit ProgressChange(percent, 100); };
@@ -274,7 +275,6 @@ bool BrowserControl::engine() {
         }
         complete();
         tellRefusals();
-        m_leftUntil = EngineDoor::Open()->NextSerial();
     };
     hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
         // Told over the page before it until the text arrives (ShowMessage).
@@ -626,8 +626,7 @@ void BrowserControl::tellRefusals() {
         // Not the door's refusal but what it could not reach, as the page finds it.
         return;
     }
-    if (m_told.contains(refused->address) ||
-        (m_left.contains(refused->address) && (!m_leftUntil || refused->serial < *m_leftUntil)))
+    if (m_told.contains(refused->address) || m_left.contains(refused->address))
         return;
     m_told.insert(refused->address);
     emit RequestRefused(failure, refused->address);

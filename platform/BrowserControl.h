@@ -174,5 +174,4 @@ private:
     std::optional<quint64> m_loadRefusal; // the door's refusal the failed load was told by
     QSet<QString> m_told;                 // the addresses told of the page shown
     QSet<QString> m_left;                 // and of the page left
-    std::optional<quint64> m_leftUntil;   // the door's refusals before this may be the page left's
 };
