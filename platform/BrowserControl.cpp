@@ -21,10 +21,29 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// What the door refused of a page, as the view tells it; none for the member's proxy's refusals and
+// what could not be reached, which belong to the load they failed.
+std::optional<BrowserControl::Failure> refusalOfThePage(EngineDoor::Refusal refusal) {
+    switch (refusal) {
+    case EngineDoor::Refusal::NoAddress:
+        return BrowserControl::Failure::Refused;
+    case EngineDoor::Refusal::OwnNetwork:
+        return BrowserControl::Failure::OwnNetwork;
+    case EngineDoor::Refusal::LeavesTls:
+        return BrowserControl::Failure::LeavesTls;
+    case EngineDoor::Refusal::ProxyLogin:
+    case EngineDoor::Refusal::ProxyScheme:
+    case EngineDoor::Refusal::Unreached:
+        break;
+    }
+    return std::nullopt;
+}
 
 // Whether what the door refused at `address` (an address, or a tunnel's "host:port") is what the
 // engine failed to load at `url`, or could be: one the program's URL cannot hold the engine names
@@ -287,15 +306,12 @@ bool BrowserControl::engine() {
                 refused && refusedFor(refused->address, url)) {
                 address = refused->address;
                 m_loadRefusal = refused->serial;
+                if (const std::optional<Failure> pageRefusal = refusalOfThePage(refused->refusal))
+                    failure = *pageRefusal;
                 switch (refused->refusal) {
                 case EngineDoor::Refusal::NoAddress:
-                    failure = Failure::Refused;
-                    break;
                 case EngineDoor::Refusal::OwnNetwork:
-                    failure = Failure::OwnNetwork;
-                    break;
                 case EngineDoor::Refusal::LeavesTls:
-                    failure = Failure::LeavesTls;
                     break;
                 case EngineDoor::Refusal::ProxyLogin:
                     failure = Failure::LoginRefused;
@@ -611,25 +627,12 @@ void BrowserControl::tellRefusals() {
     m_statusSerial = refused->serial + 1;
     if (refused->serial == m_loadRefusal)
         return;
-    Failure failure;
-    switch (refused->refusal) {
-    case EngineDoor::Refusal::NoAddress:
-        failure = Failure::Refused;
-        break;
-    case EngineDoor::Refusal::OwnNetwork:
-        failure = Failure::OwnNetwork;
-        break;
-    case EngineDoor::Refusal::LeavesTls:
-        failure = Failure::LeavesTls;
-        break;
-    default:
-        // Not the door's refusal but what it could not reach, as the page finds it.
-        return;
-    }
-    if (m_told.contains(refused->address) || m_left.contains(refused->address))
+    // Not the door's refusal but what it could not reach is found by the page itself.
+    const std::optional<Failure> failure = refusalOfThePage(refused->refusal);
+    if (!failure || m_told.contains(refused->address) || m_left.contains(refused->address))
         return;
     m_told.insert(refused->address);
-    emit RequestRefused(failure, refused->address);
+    emit RequestRefused(*failure, refused->address);
 }
 
 void BrowserControl::Html(std::function<void(const QString&, const QString&)> done) {
