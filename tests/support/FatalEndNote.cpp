@@ -31,6 +31,7 @@ constexpr Fatal Fatals[] = {
     {SIGBUS, "SIGBUS (a bus error)"},
     {SIGFPE, "SIGFPE (an arithmetic fault)"},
     {SIGILL, "SIGILL (an illegal instruction)"},
+    {SIGTRAP, "SIGTRAP (a trap, as a failed check in the web engine ends)"},
     {SIGTERM, "SIGTERM (a request to end)"},
 };
 constexpr int FatalCount = int(sizeof Fatals / sizeof Fatals[0]);

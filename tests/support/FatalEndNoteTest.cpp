@@ -76,13 +76,14 @@ TEST(FatalEndNote, AnEndWithoutTheVerdictNamesTheTestAndItsCause) {
         {"7", false, "SIGBUS", "AddressSanitizer: BUS"},
         {"8", false, "SIGFPE", "AddressSanitizer: FPE"},
         {"4", false, "SIGILL", nullptr},
+        {"5", false, "SIGTRAP", nullptr},
         {"15", false, "SIGTERM", nullptr},
         {"exit", false, "an exit before the test program's verdict", nullptr},
         {"forked", false, nullptr, nullptr},
         {"fault", true, "SIGSEGV", "AddressSanitizer: SEGV"},
         {"15", true, "SIGTERM", nullptr},
     };
-    static_assert(SIGBUS == 7 && SIGFPE == 8 && SIGILL == 4 && SIGTERM == 15);
+    static_assert(SIGBUS == 7 && SIGFPE == 8 && SIGILL == 4 && SIGTRAP == 5 && SIGTERM == 15);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + (c.afterEngine ? " after the engine's start" : ""));
         QProcess child;
